@@ -1,0 +1,100 @@
+#pragma once
+// The engine as its hosts see it: the app, the window, the script runner and the tests.
+// (The game logic never includes this; it sees only platform/.)
+//
+// One Engine at a time per process; constructing one makes it the current engine that the
+// platform functions act on. Everything is deterministic: the same scenes, store and inputs
+// give the same trace, frame for frame.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace sr {
+
+class World;
+class Input;
+class DesktopHost;
+class ProgressStore;
+class Trace;
+class Assets;
+
+// How the simulated host answers a request for a rewarded video in headless runs.
+enum class AdPolicy { Watch, Skip, None };
+
+struct EngineOptions {
+    // ":memory:" keeps nothing; otherwise the SQLite file of the progress store.
+    std::string store_path = ":memory:";
+    // Where trace lines go (nullptr: nowhere) and which events to keep (empty: all).
+    std::ostream* trace = nullptr;
+    std::vector<std::string> trace_events;
+    AdPolicy ads = AdPolicy::Watch;
+    // Real length of a headless frame; the window passes the measured one to run_frame.
+    std::int64_t frame_ns = 16'666'667;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();  // an engine error when none exists
+
+    // Scenes. A builder creates the scene's objects with create_object and add_component and
+    // sets their fields; creation hooks run after it returns, for every active object, in
+    // scene order. A builder that throws leaves no half-built scene behind.
+    using SceneBuilder = std::function<void(Engine&)>;
+    void register_scene(std::string name, SceneBuilder builder);
+    // "GamePlay" may lead to "Zorv City": a second name for a registered scene.
+    void add_scene_alias(std::string alias, std::string scene);
+    bool has_scene(std::string_view name) const;
+    // Opens a scene at once, as the game does at launch (between frames only).
+    void open_scene(std::string_view name);
+    std::string active_scene_name() const;
+
+    // Frames. run_frame runs one frame of the loop; real_ns overrides the frame's real length.
+    void run_frame(std::optional<std::int64_t> real_ns = std::nullopt);
+    void run_frames(int count);
+    // Runs frames until the condition holds (checked before each frame); false after max_seconds of real time.
+    bool run_until(const std::function<bool()>& condition, float max_seconds);
+    std::int64_t frame() const;  // frames since the run began
+    bool quit_requested() const;
+
+    // Objects of the open scene (or of the scene being built).
+    Ref<GameObject> create_object(std::string name, Ref<GameObject> parent = {}, bool active = true);
+    // By path from the root ("Canvas/Pause/Resume"); null when absent or destroyed.
+    Ref<GameObject> find(std::string_view path) const;
+    std::vector<Ref<GameObject>> roots() const;
+
+    // Behaviour methods by name, as a UI button or a script calls them (listed methods only;
+    // an unknown class or method is an engine error).
+    void call_method(Ref<GameObject> object, std::string_view class_name, std::string_view method,
+                     const std::string& argument = {});
+    // Taps the UI button on the object: its bound handlers run (an engine error when it is
+    // inactive or has no button).
+    void click(Ref<GameObject> button);
+    // A message from the host application, delivered at the start of the next frame.
+    void post_host_message(std::string object, std::string method, std::string argument);
+
+    World& world();
+    Input& input();
+    DesktopHost& host();
+    ProgressStore& store();
+    Trace& trace();
+    Assets& assets();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace sr

@@ -1,0 +1,158 @@
+#pragma once
+// The world: every object of the open scene and of the objects kept across loads.
+//
+// Objects live in a slot map; a Ref names a slot and a generation, and generations come from
+// one counter for the whole process, so a Ref kept from an earlier Engine (or a destroyed
+// object) resolves to null and never to a newer object. The world also keeps the lifecycle
+// bookkeeping (creation, start), scene order, and the safe way to run a behaviour's code:
+// a LogicError or EngineError thrown by a hook becomes an "error" trace event and the frame
+// goes on.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/reflection.h"
+#include "platform/scene.h"
+
+namespace sr {
+
+class Trace;
+class Collider;
+
+class World {
+public:
+    explicit World(Trace& trace);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the current engine, or nullptr.
+    static World* current() noexcept { return current_; }
+
+    // ---- Objects ----
+    // A new object under parent (or at the root of the open scene), last in order. Outside a
+    // scene build, an active one is ready for add_component at once.
+    Ref<GameObject> create_object(std::string name, Ref<GameObject> parent = {}, bool active = true);
+    GameObject* get(ObjectId id) const noexcept;
+    Component* get_component(ObjectId id, std::uint32_t index) const noexcept;
+    // The path the object had, even after it was destroyed (while its slot is not reused).
+    std::string last_known_path(ObjectId id) const;
+    // The object and its children go at the end of the frame (flush_destroyed); traced "destroyed".
+    void destroy(Ref<GameObject> object);
+    bool destroy_pending(ObjectId id) const;
+    // Keeps a root object (and its children) when the scene is replaced.
+    void keep_across_loads(Ref<GameObject> object);
+    bool kept_across_loads(ObjectId id) const;
+
+    const std::vector<Ref<GameObject>>& roots() const { return roots_; }
+    // By path from the root ("Canvas/Pause/Resume"), or null.
+    Ref<GameObject> find(std::string_view path) const;
+    // By path below an object ("" is the object itself), or null.
+    Ref<GameObject> find_below(const GameObject& from, std::string_view path) const;
+    // Names from the scene root joined by '/'.
+    std::string path_of(const GameObject& object) const;
+
+    // ---- Scene order (depth first, children in order) ----
+    // Every live object.
+    void for_each_object(const std::function<void(GameObject&)>& visit) const;
+    // Objects active in the hierarchy (an inactive object hides its subtree); stops when visit returns true.
+    void visit_active(const std::function<bool(GameObject&)>& visit) const;
+    // Every component of type T (exact or derived) on an active object.
+    template <class T, class F>
+    void for_each_active(F&& visit) const {
+        visit_active([&](GameObject& o) {
+            for (const auto& c : o.components())
+                if (auto* p = dynamic_cast<T*>(c.get())) visit(*p);
+            return false;
+        });
+    }
+    // Bumped whenever an object or component is added or removed, so systems can cache.
+    std::uint64_t structure_version() const { return structure_version_; }
+
+    // ---- Scene building ----
+    // While building, creation hooks wait and effects are not traced; end_build runs the
+    // creation hooks of every active object in scene order.
+    void begin_build();
+    void end_build();
+    // Throws the half-built objects away (a builder failed).
+    void abandon_build();
+    bool building() const { return building_ > 0; }
+
+    // ---- Behaviours ----
+    // Adds a behaviour of a registered class (the scene loader's way; set its fields before
+    // the build ends).
+    Behaviour& add_behaviour(GameObject& object, const ClassInfo& info);
+    // Runs code of the logic; a LogicError or EngineError becomes an "error" event. False when it threw.
+    bool run_safely(const std::function<void()>& code);
+    void report_error(std::string_view text);
+    // Creation hooks of not yet created behaviours on the object's active subtree.
+    void create_subtree(GameObject& object);
+    // Start hooks of every behaviour created but not started (enabled, on an active object).
+    void run_starts();
+    // Every enabled, started behaviour on an active object, in scene order (a snapshot: ones
+    // added during the pass wait for the next).
+    void for_each_running_behaviour(const std::function<void(Behaviour&)>& visit);
+
+    // Trigger and collision hooks on every enabled, started behaviour of the object.
+    void dispatch_trigger_enter(GameObject& object, Collider& other);
+    void dispatch_trigger_stay(GameObject& object, Collider& other);
+    void dispatch_collision_enter(GameObject& object, Collider& other);
+
+    // ---- Transforms ----
+    // Physics moving an object: no trace, no pose listeners.
+    void set_pose_from_physics(GameObject& object, Vec3 world_position, Quat world_rotation);
+    // Called when the logic sets an object's position or rotation (physics teleports its body).
+    void add_pose_listener(std::function<void(GameObject&)> listener);
+    // Called for each object that stops being active in the hierarchy or is destroyed.
+    void add_deactivate_listener(std::function<void(GameObject&)> listener);
+
+    // ---- End of frame and scene change ----
+    // Removes the objects destroyed this frame.
+    void flush_destroyed();
+    // Removes every root not kept across loads (the scene is being replaced); not traced.
+    void clear_scene();
+
+    Trace& trace() { return trace_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 0;
+        std::string last_path;
+        bool destroy_pending = false;
+        bool kept = false;
+    };
+    Slot* slot_of(ObjectId id) const noexcept;
+    void attach(GameObject& object, std::unique_ptr<Component> component);
+    void set_active(GameObject& object, bool active);
+    void logic_moved(GameObject& object);
+    void deactivated(GameObject& object);
+    void remove_now(ObjectId id);
+    void order_changed() { ++structure_version_; }
+    void visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const;
+    bool visit_active_from(GameObject& object, const std::function<bool(GameObject&)>& visit) const;
+    void call_hooks(GameObject& object, const std::function<void(Behaviour&)>& hook);
+
+    static World* current_;
+    Trace& trace_;
+    mutable std::vector<Slot> slots_;
+    std::deque<std::uint32_t> free_slots_;  // oldest first, so a dead slot keeps its last path a while
+    std::vector<Ref<GameObject>> roots_;
+    std::vector<ObjectId> destroy_queue_;
+    std::vector<Ref<Behaviour>> pending_starts_;
+    std::vector<Ref<Behaviour>> running_snapshot_;
+    std::uint64_t snapshot_version_ = ~0ull;
+    std::uint64_t structure_version_ = 0;
+    int building_ = 0;
+    std::vector<ObjectId> built_objects_;
+    std::vector<std::function<void(GameObject&)>> pose_listeners_;
+    std::vector<std::function<void(GameObject&)>> deactivate_listeners_;
+};
+
+}  // namespace sr

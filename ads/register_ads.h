@@ -1,0 +1,9 @@
+#pragma once
+// Registers the advert bridge's behaviour class by name.
+#include "platform/reflection.h"
+
+namespace sr {
+
+void register_ads_behaviours(BehaviourRegistry& registry);
+
+}  // namespace sr

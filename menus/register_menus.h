@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/reflection.h"
+
+namespace sr {
+
+// Registers the main menu, selection screens, unlock buttons and loading screen behaviours.
+void register_menus_behaviours(BehaviourRegistry& registry);
+
+}  // namespace sr

@@ -1,0 +1,46 @@
+#include "menus/reward_unlock.h"
+
+#include <limits>
+#include <string>
+
+#include "menus/store_keys.h"
+#include "platform/application.h"
+#include "platform/scene_loading.h"
+#include "platform/store.h"
+
+namespace sr {
+
+namespace {
+const UnlockRules level_unlock{AndroidToolEnum::Level, store_key::unlock_levels, 0, "LevelSelection_sir"};
+const UnlockRules car_unlock{AndroidToolEnum::Car, store_key::unlock_cars, 0, "CarSelect"};
+const UnlockRules sky_unlock{AndroidToolEnum::Sky, store_key::unlock_sky, 2, "SkySelect"};
+const UnlockRules weather_unlock{AndroidToolEnum::Weather, store_key::unlock_weather, 2, "WeatherSelect"};
+
+// Reads nothing of the button: the bridge may run it long after the screen is gone.
+void unlock(const UnlockRules& rules) {
+    std::int32_t value = rules.set_to;
+    if (value == 0) {
+        std::int32_t stored = store_get_int(rules.unlock_key);
+        if (stored == std::numeric_limits<std::int32_t>::max())
+            raise_error("the progress store's \"" + std::string(rules.unlock_key) + "\" holds " +
+                        std::to_string(stored) + " and cannot be raised further");
+        value = stored + 1;
+    }
+    store_set_int(rules.unlock_key, value);
+    load_scene(rules.screen);
+}
+}  // namespace
+
+void RewardUnlock::ClickUnlockButton() {
+    const UnlockRules* rules = &rules_;
+    AndroidTool::single().CallAdEvent(rules_.kind, AdCallBack(*this, "Unlock", [rules] { unlock(*rules); }));
+}
+
+void RewardUnlock::Unlock() { unlock(rules_); }
+
+UnlockLevel::UnlockLevel() : RewardUnlock(level_unlock) {}
+UnlockCar::UnlockCar() : RewardUnlock(car_unlock) {}
+UnlockSky::UnlockSky() : RewardUnlock(sky_unlock) {}
+UnlockWeather::UnlockWeather() : RewardUnlock(weather_unlock) {}
+
+}  // namespace sr

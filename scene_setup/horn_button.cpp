@@ -1,0 +1,22 @@
+#include "scene_setup/horn_button.h"
+
+#include "menus/store_keys.h"
+#include "platform/store.h"
+#include "scene_setup/sound_manager.h"
+
+namespace sr {
+
+void HornButton::onClick() {
+    Ref<GameObject> side = store_get_int(store_key::car_no) == store_key::bus_car_no ? BusSound : CarSound;
+    side->get_component<SoundManager>()->hornsounds();
+}
+
+void HornButton::describe(Describe<HornButton>& d) {
+    d.field("BusSound", &HornButton::BusSound)
+        .field("CarSound", &HornButton::CarSound)
+        .method("onClick", &HornButton::onClick)
+        .need(field("BusSound").component<SoundManager>())
+        .need(field("CarSound").component<SoundManager>());
+}
+
+}  // namespace sr

@@ -1,0 +1,13 @@
+#include "missions/register_missions.h"
+
+#include "missions/vehicle_controller.h"
+#include "missions/vehicle_controller_car.h"
+
+namespace sr {
+
+void register_missions_behaviours(BehaviourRegistry& registry) {
+    registry.add<VehicleController>("VehicleController");
+    registry.add<VehicleController_Car>("VehicleController_Car");
+}
+
+}  // namespace sr

@@ -5,6 +5,7 @@
 // the car; only the chosen mode's is active.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio.h"
@@ -87,6 +88,10 @@ public:
     void Next();
 
     static void describe(Describe<LevelManage>& d);
+
+private:
+    // Box and mask on, then the typewriter starts on the text.
+    void show_objective(std::string_view text);
 };
 
 }  // namespace sr

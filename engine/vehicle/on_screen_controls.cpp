@@ -1,0 +1,13 @@
+#include "engine/engine.h"
+#include "engine/trace.h"
+#include "platform/vehicle.h"
+
+namespace sr {
+
+void OnScreenControls::set_scheme(int scheme) {
+    if (scheme < 0 || scheme > 2) return;  // the package knows three schemes only
+    scheme_ = scheme;
+    Engine::current().trace().event("controls").integer("scheme", scheme);
+}
+
+}  // namespace sr

@@ -98,6 +98,9 @@ public:
     };
     bool has_walk = false;
     Walk walk;
+
+    // Moves the object along the walk for this much game time while "ToWalk" is true.
+    void advance_walk(float game_seconds);
 };
 
 class CameraImpl : public Camera {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rendering.h"
 #include "platform/scene.h"
 
 namespace sr {
@@ -25,6 +26,11 @@ class DesktopHost;
 class ProgressStore;
 class Trace;
 class Assets;
+class Scheduler;
+class RoutineRunner;
+class SceneManager;
+class PhysicsSystem;
+struct Clock;
 
 // How the simulated host answers a request for a rewarded video in headless runs.
 enum class AdPolicy { Watch, Skip, None };
@@ -91,8 +97,35 @@ public:
     ProgressStore& store();
     Trace& trace();
     Assets& assets();
+    // The engine's own parts, for the platform services and the systems built on them.
+    const Clock& clock() const;
+    Scheduler& scheduler();
+    RoutineRunner& routines();
+    SceneManager& scenes();
+    PhysicsSystem& physics();
+    const EngineOptions& options() const;
+
+    // Application state the window reads: addresses to open (taken once), the screen-awake
+    // request, the sky and whether ambient light follows it.
+    std::vector<std::string> take_opened_urls();
+    bool screen_kept_awake() const;
+    Material sky() const;
+    bool ambient_from_sky() const;
+
+    // Used by the platform services.
+    void set_time_scale(float scale);
+    void request_quit();
+    void open_url(std::string url);
+    void keep_screen_awake();
+    void set_sky(Material material);
+    void set_ambient_from_sky();
+    void request_load(std::string_view name);
+    std::uint32_t request_async_load(std::string_view name);
 
 private:
+    void switch_scene(const std::string& scene);
+    void deliver_host_messages();
+    void unknown_scene(std::string_view name, std::string_view how);
     struct State;
     std::unique_ptr<State> state_;
 };

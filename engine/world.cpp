@@ -306,10 +306,10 @@ void World::dispatch_collision_enter(GameObject& object, Collider& other) {
     call_hooks(object, [&](Behaviour& b) { b.on_collision_enter(other); });
 }
 
-void World::set_active(GameObject& object, bool active) {
+void World::set_active(GameObject& object, bool active, bool traced) {
     bool was = object.active_in_hierarchy();
     object.active_ = active;
-    trace_.event("active").str("path", path_of(object)).boolean("value", active);
+    if (traced) trace_.event("active").str("path", path_of(object)).boolean("value", active);
     bool now = object.active_in_hierarchy();
     if (!was && now) create_subtree(object);
     if (was && !now) {
@@ -351,6 +351,11 @@ void World::set_pose_from_physics(GameObject& object, Vec3 world_position, Quat 
     Vec3 s = parent->local_scale_;
     object.local_position_ = Vec3{s.x != 0 ? d.x / s.x : d.x, s.y != 0 ? d.y / s.y : d.y, s.z != 0 ? d.z / s.z : d.z};
     object.local_rotation_ = (inv * world_rotation).normalized();
+}
+
+void World::set_local_pose(GameObject& object, Vec3 local_position, Quat local_rotation) {
+    object.local_position_ = local_position;
+    object.local_rotation_ = local_rotation.normalized();
 }
 
 void World::remove_now(ObjectId id) {

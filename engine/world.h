@@ -105,8 +105,15 @@ public:
     // ---- Transforms ----
     // Physics moving an object: no trace, no pose listeners.
     void set_pose_from_physics(GameObject& object, Vec3 world_position, Quat world_rotation);
+    // The engine's own components moving an object in its parent's space: no trace, no listeners.
+    void set_local_pose(GameObject& object, Vec3 local_position, Quat local_rotation);
+    void set_local_scale(GameObject& object, Vec3 scale) { object.local_scale_ = scale; }
     // Called when the logic sets an object's position or rotation (physics teleports its body).
     void add_pose_listener(std::function<void(GameObject&)> listener);
+    // Tells the pose listeners that something other than physics moved the object (an animation).
+    void notify_moved(GameObject& object) { logic_moved(object); }
+    // Switches an object on or off as an animation does: creation and routines as usual, no trace.
+    void set_active_untraced(GameObject& object, bool active) { set_active(object, active, false); }
     // Called for each object that stops being active in the hierarchy or is destroyed.
     void add_deactivate_listener(std::function<void(GameObject&)> listener);
 
@@ -130,7 +137,7 @@ private:
     };
     Slot* slot_of(ObjectId id) const noexcept;
     void attach(GameObject& object, std::unique_ptr<Component> component);
-    void set_active(GameObject& object, bool active);
+    void set_active(GameObject& object, bool active, bool traced = true);
     void logic_moved(GameObject& object);
     void deactivated(GameObject& object);
     void remove_now(ObjectId id);

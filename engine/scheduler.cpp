@@ -1,0 +1,68 @@
+#include "engine/scheduler.h"
+
+#include "engine/errors.h"
+#include "engine/world.h"
+
+namespace sr {
+
+namespace {
+const MethodInfo& method_of(const Behaviour& b, std::string_view method, const char* what) {
+    const ClassInfo& info = b.class_info();
+    const MethodInfo* m = info.find_method(method);
+    if (!m)
+        throw EngineError(std::string(what) + ": class " + info.name + " on '" + b.object().path() +
+                          "' lists no method '" + std::string(method) + "'");
+    return *m;
+}
+}  // namespace
+
+void Scheduler::schedule(Behaviour& behaviour, std::string_view method, std::int64_t due_ns,
+                         std::int64_t interval_ns) {
+    const MethodInfo& m = method_of(behaviour, method, interval_ns < 0 ? "invoke" : "invoke_repeating");
+    calls_.emplace(Key{due_ns, next_seq_++}, Call{ref_to(behaviour), &m, interval_ns});
+}
+
+void Scheduler::cancel(Behaviour& behaviour, std::string_view method) {
+    Ref<Behaviour> self = ref_to(behaviour);
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (it->second.target == self && it->second.method->name == method)
+            it = calls_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool Scheduler::has_pending(const Behaviour& behaviour, std::string_view method) const {
+    Ref<Behaviour> self = ref_to(behaviour);
+    for (const auto& [key, call] : calls_)
+        if (call.target == self && call.method->name == method) return true;
+    return false;
+}
+
+void Scheduler::run_due(World& world, std::int64_t now_ns) {
+    // Calls scheduled from inside this pass wait for the next one, even with delay 0.
+    const std::uint64_t pass_seq = next_seq_;
+    while (!calls_.empty()) {
+        auto it = calls_.begin();
+        // New calls are due no earlier than now and sort after every older call due now.
+        if (it->first.first > now_ns || it->first.second >= pass_seq) break;
+        Call call = it->second;
+        std::int64_t due = it->first.first;
+        calls_.erase(it);
+        Behaviour* b = call.target.get();
+        if (!b) continue;  // its behaviour was destroyed
+        if (call.interval_ns >= 0) calls_.emplace(Key{due + call.interval_ns, next_seq_++}, call);
+        world.run_safely([&] { call.method->call(*b, std::string()); });
+    }
+}
+
+void Scheduler::lapse() {
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        if (!it->second.target)
+            it = calls_.erase(it);
+        else
+            ++it;
+    }
+}
+
+}  // namespace sr

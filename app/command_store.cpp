@@ -1,0 +1,104 @@
+// schoolrun store [show|set|reset]: look at or change the saved progress.
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+#include <limits>
+
+#include <CLI/CLI.hpp>
+
+#include "app/commands.h"
+#include "engine/store/progress_store.h"
+
+namespace sr {
+namespace {
+
+// The keys the game reads and writes; anything else is most likely a typo.
+const char* const game_keys[] = {"LevelNo", "UnlockLevels", "CarNo", "UnlockCars",
+                                 "SkyNo",   "UnlockSky",    "WeatherNo", "UnlockWeather"};
+
+bool is_game_key(const std::string& key) {
+    return std::any_of(std::begin(game_keys), std::end(game_keys), [&](const char* k) { return key == k; });
+}
+
+}  // namespace
+
+void add_store_command(CLI::App& app) {
+    struct Options {
+        std::string action = "show";
+        std::string key;
+        std::string value;
+        std::string store;
+        bool yes = false;
+        bool any_key = false;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* store = app.add_subcommand("store", "look at or change the saved progress");
+    store->add_option("action", options->action, "show (default), set KEY VALUE, or reset")
+        ->check(CLI::IsMember({"show", "set", "reset"}));
+    store->add_option("key", options->key, "set: the key");
+    store->add_option("value", options->value, "set: the whole number to store");
+    store->add_option("--store", options->store, "the store file (default: the player's)");
+    store->add_flag("--yes", options->yes, "reset without asking");
+    store->add_flag("--any-key", options->any_key, "set: allow a key the game does not use");
+    store->callback([options] {
+        std::string path = options->store.empty() ? ProgressStore::default_path().string() : options->store;
+        const std::string& action = options->action;
+        if (action != "set" && (!options->key.empty() || !options->value.empty())) {
+            std::cerr << "store " << action << " takes no key or value\n";
+            throw CLI::RuntimeError(2);
+        }
+        std::int32_t value = 0;
+        if (action == "set") {
+            if (options->key.empty() || options->value.empty()) {
+                std::cerr << "usage: schoolrun store set KEY VALUE\n";
+                throw CLI::RuntimeError(2);
+            }
+            if (!options->any_key && !is_game_key(options->key)) {
+                std::cerr << "\"" << options->key << "\" is not one of the game's keys (";
+                for (const char* k : game_keys) std::cerr << (k == game_keys[0] ? "" : " ") << k;
+                std::cerr << "); give --any-key to write it anyway\n";
+                throw CLI::RuntimeError(2);
+            }
+            const std::string& text = options->value;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                std::cerr << "\"" << text << "\" is not a 32-bit whole number\n";
+                throw CLI::RuntimeError(2);
+            }
+        }
+        if (action == "show" && path != ":memory:" && !std::filesystem::exists(path)) {
+            std::cout << "store: " << path << "\n(no progress saved yet)\n";
+            return;
+        }
+        try {
+            ProgressStore progress;
+            progress.open(path);
+            if (action == "show") {
+                std::cout << "store: " << path << "\n";
+                auto entries = progress.entries();
+                if (entries.empty()) std::cout << "(empty)\n";
+                for (const auto& [key, v] : entries) std::cout << key << " = " << v << "\n";
+            } else if (action == "set") {
+                progress.set(options->key, value);
+                std::cout << options->key << " = " << value << " (" << path << ")\n";
+            } else {
+                if (!options->yes) {
+                    std::cout << "Empty the store at " << path << "? [y/N] " << std::flush;
+                    std::string answer;
+                    std::getline(std::cin, answer);
+                    if (answer != "y" && answer != "Y" && answer != "yes") {
+                        std::cout << "left as it was\n";
+                        return;
+                    }
+                }
+                progress.reset();
+                std::cout << "emptied " << path << "\n";
+            }
+        } catch (const StoreError& e) {
+            std::cerr << e.what() << "\n";
+            throw CLI::RuntimeError(1);
+        }
+    });
+}
+
+}  // namespace sr

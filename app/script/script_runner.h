@@ -1,0 +1,50 @@
+#pragma once
+// Runs a scenario script on an engine: acts as a player would, reads state, waits for
+// conditions with a bound. Exit codes: 0 every expectation held, 1 one did not (or the run
+// itself failed: the line, the condition and what was seen), 2 the script names a scene
+// that does not exist (nothing is run).
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "app/script/script.h"
+
+namespace sr {
+
+class Engine;
+class ContentLibrary;
+
+// Draws the current frame to a PNG; throws std::exception with the reason on failure. The
+// window installs one; without it `screenshot` says it is not available in this build.
+using ScreenshotHook = std::function<void(Engine&, const std::string& file)>;
+void set_screenshot_hook(ScreenshotHook hook);
+
+class ScriptRunner {
+public:
+    // out receives dump lines; err the reasons of a failure. content (optional) is checked
+    // for every scene the script opens before anything runs.
+    ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err, ContentLibrary* content = nullptr);
+
+    int run(const Script& script);
+
+    // Whether a condition holds now, and what was seen, in words.
+    struct Observation {
+        bool holds = false;
+        std::string seen;
+    };
+    Observation observe(const Condition& condition) const;
+    // The object's state as one JSON line (without a newline).
+    std::string dump(const std::string& path) const;
+
+private:
+    // Runs one command; false (with the reason written) when it failed.
+    bool execute(const Script& script, const Command& command);
+    bool fail(const Script& script, const Command& command, const std::string& why);
+
+    Engine& engine_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ContentLibrary* content_;
+};
+
+}  // namespace sr

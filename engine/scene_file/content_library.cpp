@@ -1,0 +1,121 @@
+#include "engine/scene_file/content_library.h"
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/scene_file/asset_file.h"
+#include "engine/scene_file/json_file.h"
+#include "engine/scene_file/scene_build.h"
+#include "engine/scene_file/scene_check.h"
+#include "platform/reflection.h"
+
+namespace sr {
+
+using nlohmann::json;
+
+ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets)
+    : dir_(std::move(content_dir)), assets_(assets) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir_, ec)) {
+        faults_.push_back({display_path(dir_), "", "", "no content folder here"});
+        return;
+    }
+    if (auto doc = read_json_file(dir_ / "assets.json", display_path(dir_ / "assets.json"), faults_))
+        read_assets(*doc, display_path(dir_ / "assets.json"), assets_, faults_);
+
+    std::string tags_file = display_path(dir_ / "tags.json");
+    if (auto doc = read_json_file(dir_ / "tags.json", tags_file, faults_)) {
+        const json* list = doc->is_object() && doc->contains("tags") ? &(*doc)["tags"] : nullptr;
+        if (!list || !list->is_array() || doc->size() != 1) {
+            faults_.push_back({tags_file, "", "", "expected {\"tags\": [\"Untagged\", ...]}"});
+        } else {
+            for (const auto& t : *list) {
+                if (t.is_string()) tags_.push_back(t.get<std::string>());
+                else faults_.push_back({tags_file, "", "tags", "every tag is a string, not " + json_kind(t)});
+            }
+        }
+    }
+
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "scenes", ec)) {
+        const auto& p = entry.path();
+        if (p.extension() != ".json" || p.filename() == "aliases.json") continue;
+        files_.emplace(p.stem().string(), p);
+    }
+    if (ec) faults_.push_back({display_path(dir_ / "scenes"), "", "", "the scenes folder cannot be read"});
+
+    std::filesystem::path aliases_path = dir_ / "scenes" / "aliases.json";
+    if (std::filesystem::exists(aliases_path, ec)) {
+        std::string file = display_path(aliases_path);
+        if (auto doc = read_json_file(aliases_path, file, faults_)) {
+            if (!doc->is_object()) faults_.push_back({file, "", "", "expected {\"alias\": \"scene name\", ...}"});
+            else
+                for (const auto& [alias, scene] : doc->items()) {
+                    if (!scene.is_string()) faults_.push_back({file, "", alias, "expected a scene name"});
+                    else if (!files_.count(scene.get<std::string>()))
+                        faults_.push_back({file, "", alias, "no scene file for \"" + scene.get<std::string>() + "\""});
+                    else aliases_.emplace(alias, scene.get<std::string>());
+                }
+        }
+    }
+}
+
+std::vector<std::string> ContentLibrary::scene_names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, path] : files_) names.push_back(name);
+    return names;
+}
+
+std::string ContentLibrary::display_path(const std::filesystem::path& path) const {
+    std::error_code ec;
+    auto relative = std::filesystem::relative(path, dir_.parent_path(), ec);
+    if (ec || relative.empty() || relative.string().starts_with("..")) return path.string();
+    return relative.string();
+}
+
+bool ContentLibrary::check(const std::string& name, std::vector<SceneFault>& faults) {
+    std::string scene = aliases_.count(name) ? aliases_.at(name) : name;
+    if (checked_.count(scene)) return true;
+    auto file = files_.find(scene);
+    if (file == files_.end()) {
+        faults.push_back({display_path(dir_ / "scenes" / (scene + ".json")), "", "", "no such scene file"});
+        return false;
+    }
+    std::string shown = display_path(file->second);
+    std::vector<SceneFault> found;
+    auto doc = read_json_file(file->second, shown, found);
+    if (doc) {
+        SceneDescription description = read_scene(*doc, shown, scene, found);
+        SceneCheck checker(assets_, BehaviourRegistry::instance(), tags_);
+        checker.check(description, found);
+        if (found.empty()) {
+            checked_.emplace(scene, std::move(description));
+            return true;
+        }
+    }
+    faults.insert(faults.end(), found.begin(), found.end());
+    return false;
+}
+
+const SceneDescription& ContentLibrary::checked(const std::string& name) {
+    std::vector<SceneFault> faults;
+    if (!check(name, faults)) throw SceneError(std::move(faults));
+    return checked_.at(aliases_.count(name) ? aliases_.at(name) : name);
+}
+
+void ContentLibrary::install(const std::shared_ptr<ContentLibrary>& library, Engine& engine) {
+    for (const auto& [name, path] : library->files_) {
+        engine.register_scene(name, [library, scene = name](Engine& e) {
+            build_scene(e, library->checked(scene), library->assets_);
+        });
+    }
+    for (const auto& [alias, scene] : library->aliases_) engine.add_scene_alias(alias, scene);
+}
+
+std::shared_ptr<ContentLibrary> load_content(Engine& engine, const std::filesystem::path& content_dir,
+                                             std::vector<SceneFault>& faults) {
+    auto library = std::make_shared<ContentLibrary>(content_dir, engine.assets());
+    faults.insert(faults.end(), library->faults().begin(), library->faults().end());
+    ContentLibrary::install(library, engine);
+    return library;
+}
+
+}  // namespace sr

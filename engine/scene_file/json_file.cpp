@@ -1,0 +1,66 @@
+#include "engine/scene_file/json_file.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace sr {
+
+TextPosition position_of(std::string_view text, std::size_t byte_offset) {
+    TextPosition pos;
+    std::size_t end = std::min(byte_offset, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++pos.line;
+            pos.column = 1;
+        } else if ((c & 0xC0) != 0x80) {  // UTF-8 continuation bytes do not start a character
+            ++pos.column;
+        }
+    }
+    return pos;
+}
+
+std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::string& file,
+                                              std::vector<SceneFault>& faults) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte is the 1-based offset of the character that broke the parse.
+        TextPosition pos = position_of(text, e.byte == 0 ? 0 : e.byte - 1);
+        std::string reason = e.what();
+        // Keep nlohmann's reason ("syntax error while parsing object - ...") without its own prefix.
+        if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+        faults.push_back({file, "",
+                          "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column),
+                          "malformed JSON: " + reason});
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path, const std::string& file,
+                                             std::vector<SceneFault>& faults) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        faults.push_back({file, "", "", "cannot be read"});
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_json_text(text.str(), file, faults);
+}
+
+std::string json_kind(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "an unreadable value";
+    }
+}
+
+}  // namespace sr

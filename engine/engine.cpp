@@ -57,10 +57,10 @@ struct Engine::State {
     bool screen_awake = false;
     Material sky{};
     bool ambient_from_sky = false;
+    Engine* previous = nullptr;  // the engine that was current before this one
 };
 
 Engine::Engine(EngineOptions options) {
-    if (current_engine) throw EngineError("another Engine is running; one Engine at a time per process");
     state_ = std::make_unique<State>(*this, std::move(options));
     State& s = *state_;
     s.trace.set_output(s.options.trace);
@@ -68,11 +68,13 @@ Engine::Engine(EngineOptions options) {
     s.trace.set_clock(&s.clock);
     s.store.open(s.options.store_path);
     s.world.add_deactivate_listener([this](GameObject& o) { state_->routines.stop_object(o.id()); });
+    s.previous = current_engine;
     current_engine = this;
 }
 
 Engine::~Engine() {
-    if (current_engine == this) current_engine = nullptr;
+    // The engine made current before this one (if any) is current again.
+    if (current_engine == this) current_engine = state_->previous;
 }
 
 Engine& Engine::current() {

@@ -2,8 +2,8 @@
 // The engine as its hosts see it: the app, the window, the script runner and the tests.
 // (The game logic never includes this; it sees only platform/.)
 //
-// One Engine at a time per process; constructing one makes it the current engine that the
-// platform functions act on. Everything is deterministic: the same scenes, store and inputs
+// Constructing an Engine makes it the current engine that the platform functions act on;
+// destroying it makes the one before it current again. Everything is deterministic: the same scenes, store and inputs
 // give the same trace, frame for frame.
 #include <cstdint>
 #include <filesystem>

@@ -19,12 +19,13 @@ std::uint32_t new_generation() {
 }
 }  // namespace
 
-World::World(Trace& trace) : trace_(trace) { current_ = this; }
+World::World(Trace& trace) : trace_(trace), previous_(current_) { current_ = this; }
 
 World::~World() {
     // Components may hold Refs; resolve nothing while tearing down.
     if (current_ == this) current_ = nullptr;
     slots_.clear();
+    if (current_ == nullptr) current_ = previous_;
 }
 
 World::Slot* World::slot_of(ObjectId id) const noexcept {

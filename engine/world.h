@@ -148,6 +148,7 @@ private:
 
     static World* current_;
     Trace& trace_;
+    World* previous_;  // the world that was current before this one
     mutable std::vector<Slot> slots_;
     std::deque<std::uint32_t> free_slots_;  // oldest first, so a dead slot keeps its last path a while
     std::vector<Ref<GameObject>> roots_;

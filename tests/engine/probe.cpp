@@ -60,4 +60,11 @@ std::vector<std::string> entries(const std::string& prefix) {
     return out;
 }
 
+std::vector<std::string> calls(const std::string& label) {
+    std::vector<std::string> out;
+    for (const auto& e : entries(label + ":"))
+        if (e.find('@') != std::string::npos) out.push_back(e);
+    return out;
+}
+
 }  // namespace sr::test

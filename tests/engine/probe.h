@@ -49,5 +49,7 @@ struct Rig {
 
 // Log entries with a prefix ("A:Tick").
 std::vector<std::string> entries(const std::string& prefix);
+// The method calls of one probe ("A:Tick@7"), without its hooks.
+std::vector<std::string> calls(const std::string& label);
 
 }  // namespace sr::test

@@ -1,0 +1,180 @@
+// The main menu (MainMenuScript) and the second menu controller (MainMenuControler).
+#include "engine/input.h"
+#include "menus/globe.h"
+#include "menus/main_menu_controler.h"
+#include "menus/main_menu_script.h"
+#include "platform/timing.h"
+#include "tests/menus/engine_fixture.h"
+
+namespace sr::test {
+namespace {
+
+class MainMenu : public EngineFixture {
+protected:
+    MainMenu() {
+        for (const char* name : {"Loading", "LevelSelection_sir", "LevelSelection"}) empty_scene(name);
+        engine.register_scene("Main_Menu", [this](Engine&) {
+            Ref<GameObject> camera = main_camera_object();
+            Ref<GameObject> canvas = make("Canvas");
+            Ref<GameObject> menu = make("Menu");
+            menu->add_component<AudioSourceImpl>();
+            auto& m = add<MainMenuScript>(menu);
+            m.Rate_us = make("RateUs", canvas, false);
+            m.Load_Image = make("LoadImage", canvas, false);
+            m.Exit = make("Exit", canvas);
+            animation(m.Exit, {"End"});
+            m.ExitNo = make("ExitNo", canvas);
+            animation(m.ExitNo, {"ExitNoAnim"});
+            m.ExitYes = make("ExitYes", canvas);
+            animation(m.ExitYes, {"ExitYesAnim"});
+            m.Rateus = make("Rateus", canvas);
+            animation(m.Rateus, {"RateUsScale"});
+            m.Moreapp = make("Moreapp", canvas);
+            animation(m.Moreapp, {"MoreAppScale"});
+            m.PlayAnim = make("Play", canvas);
+            animation(m.PlayAnim, {"PlayScaleAnim"});
+            m.buttonsound = sound("click");
+            m.MainCam = camera;
+            m.Pausesound = sound("pause");
+        });
+    }
+    void open() {
+        engine.open_scene("Main_Menu");
+        engine.run_frame();
+    }
+    void call(const char* method) { engine.call_method(engine.find("Menu"), "MainMenuScript", method); }
+    bool music_on() { return engine.find("Main Camera")->get_component<AudioSource>()->enabled(); }
+};
+
+// The play button's pulse comes once, six seconds in, even when the menu is reached from a
+// paused level.
+TEST_F(MainMenu, PlayButtonPulsesOnceAfterSixSeconds) {
+    for (float arrival_scale : {1.0f, 0.0f}) {
+        SCOPED_TRACE(arrival_scale);
+        set_time_scale(arrival_scale);
+        engine.open_scene("Main_Menu");
+        engine.trace().clear_recording();
+        engine.run_frames(360);
+        EXPECT_EQ(count("clip", {kv("clip", "PlayScaleAnim")}), 0);
+        engine.run_frame();
+        EXPECT_EQ(count("clip", {kv("path", "Canvas/Play"), kv("clip", "PlayScaleAnim")}), 1);
+        engine.run_frames(600);
+        EXPECT_EQ(count("clip", {kv("clip", "PlayScaleAnim")}), 1);
+    }
+}
+
+TEST_F(MainMenu, PlayStopsTheMusicAtOnceAndOpensTheLoadingScreenAfterOneSecond) {
+    Globe::nextSceneName = "";
+    open();
+
+    call("onPlay");
+    EXPECT_FALSE(music_on());
+    EXPECT_TRUE(active("Canvas/LoadImage"));
+    EXPECT_EQ(count("one_shot", {kv("path", "Menu"), kv("clip", "click")}), 1);
+
+    engine.run_frames(59);
+    EXPECT_EQ(count("load"), 0);
+    engine.run_frame();
+    EXPECT_EQ(count("load", {kv("name", "Loading"), kv("how", "plain")}), 1);
+    EXPECT_EQ(count("host_call", {kv("method", "InsertScreen")}), 1);
+    EXPECT_EQ(Globe::nextSceneName, "LevelSelection_sir");
+    EXPECT_EQ(engine.active_scene_name(), "Loading");
+}
+
+// Exit: "End" and the music off at once, the dialogue with its sound a second later; then
+// each of the dialogue's three ways out.
+TEST_F(MainMenu, ExitDialogueStates) {
+    struct Ending {
+        const char* method;
+        const char* clip;  // nullptr: none
+        bool dialogue_after_a_second;
+        bool music_after_a_second;
+        bool quits;
+    };
+    for (Ending e : {Ending{"Yes", "ExitYesAnim", true, false, true}, Ending{"No", "ExitNoAnim", false, true, false},
+                     Ending{"Close_button", nullptr, false, true, false}}) {
+        SCOPED_TRACE(e.method);
+        open();
+        call("onExit");
+        EXPECT_FALSE(music_on());
+        EXPECT_EQ(count("clip", {kv("path", "Canvas/Exit"), kv("clip", "End")}), 1);
+        engine.run_frames(59);
+        EXPECT_FALSE(active("Canvas/RateUs"));
+        engine.run_frame();
+        EXPECT_TRUE(active("Canvas/RateUs"));
+        EXPECT_EQ(count("one_shot", {kv("path", "Menu"), kv("clip", "pause")}), 1);
+
+        call(e.method);
+        if (e.clip) {
+            EXPECT_EQ(count("clip", {kv("clip", e.clip)}), 1);
+        } else {
+            // The close button acts at once.
+            EXPECT_FALSE(active("Canvas/RateUs"));
+            EXPECT_TRUE(music_on());
+        }
+        engine.run_frames(59);
+        EXPECT_FALSE(engine.quit_requested());
+        engine.run_frame();
+        EXPECT_EQ(active("Canvas/RateUs"), e.dialogue_after_a_second);
+        EXPECT_EQ(music_on(), e.music_after_a_second);
+        EXPECT_EQ(engine.quit_requested(), e.quits);
+        if (e.quits) break;  // the application is on its way out
+        engine.trace().clear_recording();
+    }
+}
+
+class MenuControler : public EngineFixture {
+protected:
+    MenuControler() {
+        empty_scene("LevelSelection");
+        engine.register_scene("Menu", [this](Engine&) {
+            main_camera_object();
+            auto& c = add<MainMenuControler>(make("Controller"));
+            c.audio = sound("click");
+            c.Exit = make("Exit", {}, false);
+            c.more_apps_url = "https://example.org/more";
+            c.rate_us_url = "https://example.org/rate";
+        });
+        engine.open_scene("Menu");
+        engine.run_frame();
+    }
+    void call(const char* method) { engine.call_method(engine.find("Controller"), "MainMenuControler", method); }
+};
+
+// Held, the back key brings the dialogue back on every frame, even right after No.
+TEST_F(MenuControler, HeldBackKeyKeepsTheExitDialogueShown) {
+    EXPECT_EQ(count("sleep_timeout", {kv("value", "never")}), 1);
+    engine.input().set_key("escape", true);
+    engine.run_frame();
+    EXPECT_TRUE(active("Exit"));
+    call("OnNo");
+    EXPECT_FALSE(active("Exit"));
+    engine.run_frame();
+    EXPECT_TRUE(active("Exit"));
+
+    engine.input().set_key("escape", false);
+    call("OnNo");
+    engine.run_frames(5);
+    EXPECT_FALSE(active("Exit"));
+}
+
+TEST_F(MenuControler, EachButtonClicksAndActs) {
+    struct Case {
+        const char* method;
+        const char* event;
+        std::string fragment;
+    };
+    for (const Case& c : {Case{"OnMoreApps", "open_url", kv("url", "https://example.org/more")},
+                          Case{"OnRateUs", "open_url", kv("url", "https://example.org/rate")},
+                          Case{"OnPlay", "load", kv("name", "LevelSelection")}, Case{"OnYes", "quit", ""}}) {
+        SCOPED_TRACE(c.method);
+        engine.trace().clear_recording();
+        call(c.method);
+        EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
+        EXPECT_EQ(count(c.event, {c.fragment}), 1);
+    }
+    EXPECT_EQ(engine.take_opened_urls(), (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
+}
+
+}  // namespace
+}  // namespace sr::test

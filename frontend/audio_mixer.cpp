@@ -1,0 +1,115 @@
+#include "frontend/audio_mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/components.h"
+#include "engine/world.h"
+#include "frontend/sound_synth.h"
+
+namespace sr {
+
+namespace {
+// About four frames of sound queued ahead: enough to ride out a late frame, short enough
+// that a horn answers the key at once.
+constexpr int queue_target_samples = AudioMixer::sample_rate / 15;
+}  // namespace
+
+AudioMixer::AudioMixer(const Assets& assets) : assets_(assets) {}
+
+AudioMixer::~AudioMixer() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+bool AudioMixer::open_device() {
+    if (device_ != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "schoolrun: no audio (" << SDL_GetError() << "); the game runs silent\n";
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = sample_rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        std::cerr << "schoolrun: no audio device (" << SDL_GetError() << "); the game runs silent\n";
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+const std::vector<float>& AudioMixer::samples_of(int clip) {
+    auto it = samples_.find(clip);
+    if (it == samples_.end()) it = samples_.emplace(clip, synthesise(assets_.sound(AudioClip{clip}), sample_rate)).first;
+    return it->second;
+}
+
+void AudioMixer::update(const World& world) {
+    std::set<SourceId> sounding;
+    std::set<OneShotId> present;
+    std::set<SourceId> own_playing;
+    world.for_each_active<AudioSourceImpl>([&](const AudioSourceImpl& source) {
+        SourceId id{source.game_object().id(), source.index()};
+        if (!source.enabled()) return;
+        sounding.insert(id);
+        std::map<std::pair<std::int64_t, int>, int> ordinals;
+        for (const auto& shot : source.one_shots) {
+            if (!shot.clip.valid()) continue;
+            int ordinal = ordinals[{shot.start_real_ns, shot.clip.id}]++;
+            OneShotId key{id, shot.start_real_ns, shot.clip.id, ordinal};
+            present.insert(key);
+            if (heard_.insert(key).second)
+                voices_.push_back({id, shot.clip.id, 0, source.volume, false, false});
+        }
+        if (source.playing && source.clip.valid()) {
+            own_playing.insert(id);
+            if (own_started_.insert(id).second)
+                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true});
+        }
+    });
+    // A source that is off, gone or has stopped its own clip falls silent now.
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (!sounding.count(v.source)) return true;
+        return v.own_clip && !own_playing.count(v.source);
+    });
+    std::erase_if(heard_, [&](const OneShotId& k) { return !present.count(k); });
+    std::erase_if(own_started_, [&](const SourceId& s) { return !own_playing.count(s); });
+}
+
+void AudioMixer::mix(float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    for (auto& voice : voices_) {
+        const auto& samples = samples_of(voice.clip);
+        if (samples.empty()) {
+            voice.loop = false;
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (voice.position >= samples.size()) {
+                if (!voice.loop) break;
+                voice.position = 0;
+            }
+            out[i] += samples[voice.position++] * voice.volume;
+        }
+    }
+    for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    std::erase_if(voices_, [&](const Voice& v) { return !v.loop && v.position >= samples_of(v.clip).size(); });
+}
+
+void AudioMixer::feed_device() {
+    if (device_ == 0) return;
+    auto queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
+    int wanted = queue_target_samples - queued;
+    if (wanted <= 0) return;
+    std::vector<float> buffer(static_cast<std::size_t>(wanted));
+    mix(buffer.data(), wanted);
+    SDL_QueueAudio(device_, buffer.data(), static_cast<std::uint32_t>(buffer.size() * sizeof(float)));
+}
+
+}  // namespace sr

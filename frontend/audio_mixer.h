@@ -1,0 +1,81 @@
+#pragma once
+// The window's sound: follows the audio sources of the world each frame and mixes what they
+// play into the audio device. One-shots overlap; a disabled source, or one on an inactive
+// object, is silent at once. Without an audio device the game runs silent.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/assets.h"
+#include "platform/ref.h"
+
+namespace sr {
+
+class World;
+
+class AudioMixer {
+public:
+    static constexpr int sample_rate = 44100;
+
+    explicit AudioMixer(const Assets& assets);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // Opens the default audio device. With none, writes one line to standard error and
+    // returns false; the mixer then keeps following the world without sounding.
+    bool open_device();
+    bool device_open() const { return device_ != 0; }
+
+    // Starts voices for one-shots and source clips that began since the last update, and
+    // drops the voices of sources that were disabled, switched off or destroyed.
+    void update(const World& world);
+    // Mixes the next `count` samples (mono, -1..1) and moves every voice on.
+    void mix(float* out, int count);
+    // Tops the device's queue up to a few frames' worth of sound.
+    void feed_device();
+
+    int voice_count() const { return static_cast<int>(voices_.size()); }
+
+private:
+    struct SourceId {
+        ObjectId object;
+        std::uint32_t component = 0;
+        friend bool operator<(const SourceId& a, const SourceId& b) {
+            return std::tie(a.object.slot, a.object.generation, a.component) <
+                   std::tie(b.object.slot, b.object.generation, b.component);
+        }
+        friend bool operator==(const SourceId&, const SourceId&) = default;
+    };
+    struct OneShotId {
+        SourceId source;
+        std::int64_t start_real_ns = 0;
+        int clip = -1;
+        int ordinal = 0;  // the same clip started twice in one frame plays twice
+        friend bool operator<(const OneShotId& a, const OneShotId& b) {
+            return std::tie(a.source, a.start_real_ns, a.clip, a.ordinal) <
+                   std::tie(b.source, b.start_real_ns, b.clip, b.ordinal);
+        }
+    };
+    struct Voice {
+        SourceId source;
+        int clip = -1;
+        std::size_t position = 0;
+        float volume = 1.0f;
+        bool loop = false;
+        bool own_clip = false;  // the source's own clip (not a one-shot)
+    };
+
+    const std::vector<float>& samples_of(int clip);
+
+    const Assets& assets_;
+    std::uint32_t device_ = 0;
+    std::map<int, std::vector<float>> samples_;  // synthesised once per clip
+    std::vector<Voice> voices_;
+    std::set<OneShotId> heard_;      // one-shots already given a voice
+    std::set<SourceId> own_started_;  // sources whose own clip has been started
+};
+
+}  // namespace sr

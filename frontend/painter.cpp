@@ -1,0 +1,130 @@
+#include "frontend/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sr {
+
+namespace {
+
+constexpr float pi = 3.14159265358979f;
+
+SDL_Color to_sdl(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+int segments_for(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 96); }
+
+}  // namespace
+
+Color shade(Color c, float factor) {
+    if (factor <= 1.0f) return {c.r * factor, c.g * factor, c.b * factor, c.a};
+    float t = std::min(factor - 1.0f, 1.0f);
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+Color with_alpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::fill_rect(float x, float y, float w, float h, Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    fill_convex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, c);
+}
+
+void Painter::outline_rect(float x, float y, float w, float h, float t, Color c) {
+    fill_rect(x, y, w, t, c);
+    fill_rect(x, y + h - t, w, t, c);
+    fill_rect(x, y + t, t, h - 2 * t, c);
+    fill_rect(x + w - t, y + t, t, h - 2 * t, c);
+}
+
+void Painter::fill_rounded_rect(float x, float y, float w, float h, float radius, Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    if (radius < 1.0f) return fill_rect(x, y, w, h, c);
+    std::vector<Point> points;
+    int steps = std::max(3, segments_for(radius) / 4);
+    const Point corners[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius},
+                              {x + radius, y + h - radius}, {x + radius, y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = -pi / 2 + corner * pi / 2;
+        for (int i = 0; i <= steps; ++i) {
+            float a = start + (pi / 2) * static_cast<float>(i) / static_cast<float>(steps);
+            points.push_back({corners[corner].x + std::cos(a) * radius, corners[corner].y + std::sin(a) * radius});
+        }
+    }
+    fill_convex(points, c);
+}
+
+void Painter::fill_convex(const std::vector<Point>& points, Color c) {
+    if (points.size() < 3 || c.a <= 0) return;
+    fill_convex_shaded(points, std::vector<Color>(points.size(), c));
+}
+
+void Painter::fill_convex_shaded(const std::vector<Point>& points, const std::vector<Color>& colors) {
+    if (points.size() < 3 || colors.size() != points.size()) return;
+    vertices_.clear();
+    indices_.clear();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        vertices_.push_back(SDL_Vertex{{points[i].x, points[i].y}, to_sdl(colors[i]), {0, 0}});
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void Painter::fill_ellipse(float cx, float cy, float rx, float ry, Color c) {
+    if (rx <= 0 || ry <= 0) return;
+    fill_pie(cx, cy, rx, ry, 0.0f, 1.0f, c);
+}
+
+void Painter::fill_pie(float cx, float cy, float rx, float ry, float from, float to, Color c) {
+    if (to <= from || c.a <= 0) return;
+    int n = std::max(2, static_cast<int>(segments_for(std::max(rx, ry)) * (to - from)));
+    std::vector<Point> points;
+    bool full = to - from >= 1.0f;
+    if (!full) points.push_back({cx, cy});
+    for (int i = 0; i <= n; ++i) {
+        if (full && i == n) break;
+        float turn = from + (to - from) * static_cast<float>(i) / static_cast<float>(n);
+        float a = turn * 2 * pi - pi / 2;
+        points.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+    }
+    fill_convex(points, c);
+}
+
+void Painter::ring(float cx, float cy, float r, float thickness, Color c) {
+    int n = segments_for(r);
+    std::vector<Point> points;
+    for (int i = 0; i <= n; ++i) {
+        float a = 2 * pi * static_cast<float>(i) / static_cast<float>(n);
+        points.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+    }
+    polyline(points, thickness, c, false);
+}
+
+void Painter::line(Point a, Point b, float thickness, Color c) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0.0f || c.a <= 0) return;
+    float nx = -dy / len * thickness / 2, ny = dx / len * thickness / 2;
+    fill_convex({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}, c);
+}
+
+void Painter::polyline(const std::vector<Point>& points, float thickness, Color c, bool closed) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1], thickness, c);
+    if (closed && points.size() > 2) line(points.back(), points.front(), thickness, c);
+}
+
+void Painter::vertical_gradient(float x, float y, float w, float h, Color top, Color bottom) {
+    fill_convex_shaded({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {top, top, bottom, bottom});
+}
+
+}  // namespace sr

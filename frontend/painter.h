@@ -1,0 +1,48 @@
+#pragma once
+// Flat shapes on an SDL renderer: the whole look of the game is made of these (filled
+// polygons, circles, rings, thick lines, gradients), so the window needs no image files.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/math.h"
+
+namespace sr {
+
+struct Point {
+    float x = 0, y = 0;
+};
+
+// Colour helpers: a shade towards black (factor < 1) or white (factor > 1), and alpha scaled.
+Color shade(Color c, float factor);
+Color with_alpha(Color c, float alpha);
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    void fill_rect(float x, float y, float w, float h, Color c);
+    void outline_rect(float x, float y, float w, float h, float thickness, Color c);
+    void fill_rounded_rect(float x, float y, float w, float h, float radius, Color c);
+    // A convex polygon (a fan from the first point).
+    void fill_convex(const std::vector<Point>& points, Color c);
+    // A polygon with one colour per point (gradients, soft light cones).
+    void fill_convex_shaded(const std::vector<Point>& points, const std::vector<Color>& colors);
+    void fill_ellipse(float cx, float cy, float rx, float ry, Color c);
+    void fill_circle(float cx, float cy, float r, Color c) { fill_ellipse(cx, cy, r, r, c); }
+    void ring(float cx, float cy, float r, float thickness, Color c);
+    // A pie slice of the ellipse from `from` to `to` turns, clockwise from twelve o'clock.
+    void fill_pie(float cx, float cy, float rx, float ry, float from, float to, Color c);
+    void line(Point a, Point b, float thickness, Color c);
+    void polyline(const std::vector<Point>& points, float thickness, Color c, bool closed);
+    // Top-to-bottom gradient over a rectangle.
+    void vertical_gradient(float x, float y, float w, float h, Color top, Color bottom);
+
+private:
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace sr

@@ -1,0 +1,26 @@
+#pragma once
+// A small scene for the window's tests, built with the engine itself: a camera over a red
+// bus, a zone and a route marker, and a canvas with a meter, a message box, a locked item
+// and a button whose handler counts taps.
+#include <memory>
+#include <string>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+
+namespace sr::window_test {
+
+inline const Color bus_red{0.9f, 0.1f, 0.1f, 1.0f};
+inline const Color meter_green{0.1f, 0.8f, 0.2f, 1.0f};
+inline const Color panel_blue{0.1f, 0.2f, 0.6f, 1.0f};
+
+struct Fixture {
+    std::unique_ptr<Engine> engine;
+    Fixture();
+    GameObject& object(const std::string& path) { return *engine->find(path); }
+};
+
+// How often the fixture's button handler ran (reset by each Fixture).
+int& taps();
+
+}  // namespace sr::window_test

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/components.h"
+#include "engine/errors.h"
+#include "probe.h"
+
+namespace sr::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct CallRig : Rig {
+    CallRig() {
+        engine->register_scene("S", [this](Engine& e) {
+            probe("AndroidObj", "H");
+            Ref<GameObject> canvas = e.create_object("Canvas");
+            Ref<GameObject> button = e.create_object("Resume", canvas);
+            auto& b = button->add_component<Button>();
+            b.on_click.push_back({"AndroidObj", {}, "Probe", "Echo", "tapped"});
+            b.on_click.push_back({"AndroidObj", {}, "Probe", "Tick", ""});
+        });
+        engine->open_scene("S");
+        engine->run_frame();
+    }
+};
+
+TEST(HostMessages, AreDeliveredAtTheStartOfTheNextFrameToAStringMethod) {
+    CallRig rig;
+    rig.engine->post_host_message("AndroidObj", "Echo", "2");
+    EXPECT_TRUE(calls("H").empty());
+    rig.engine->run_frame();
+    // Before the frame's fixed step and update.
+    EXPECT_EQ(Log(log().end() - 3, log().end()), (Log{"H:Echo(2)@2", "H:fixed", "H:update"}));
+    EXPECT_NE(rig.engine->trace().last("host_message").find(R"("object":"AndroidObj","method":"Echo","arg":"2")"),
+              std::string::npos);
+}
+
+TEST(HostMessages, UnknownObjectOrMethodIsAnErrorEventNotACrash) {
+    struct Case {
+        const char* object;
+        const char* method;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Nobody", "Echo", "no object named 'Nobody'"},
+        {"AndroidObj", "Nope", "lists Nope(string)"},
+        {"AndroidObj", "Tick", "lists Tick(string)"},  // listed, but takes no string
+    };
+    for (const auto& c : cases) {
+        CallRig rig;
+        rig.engine->post_host_message(c.object, c.method, "1");
+        rig.engine->run_frame();
+        ASSERT_EQ(rig.errors().size(), 1u) << c.method;
+        EXPECT_NE(rig.errors()[0].find(c.error), std::string::npos) << rig.errors()[0];
+    }
+}
+
+TEST(Buttons, AClickRunsTheBoundHandlersInOrder) {
+    CallRig rig;
+    rig.engine->click(rig.engine->find("Canvas/Resume"));
+    EXPECT_EQ(calls("H"), (Log{"H:Echo(tapped)@1", "H:Tick@1"}));
+}
+
+TEST(Buttons, ClickAndCallRefuseWhatCannotBeReached) {
+    CallRig rig;
+    Ref<GameObject> host = rig.engine->find("AndroidObj");
+    rig.engine->find("Canvas")->set_active(false);
+    EXPECT_THROW(rig.engine->click(rig.engine->find("Canvas/Resume")), EngineError);
+    EXPECT_THROW(rig.engine->click(host), EngineError);  // no button there
+    EXPECT_THROW(rig.engine->call_method(host, "NoClass", "Tick"), EngineError);
+    EXPECT_THROW(rig.engine->call_method(host, "Probe", "NoMethod"), EngineError);
+    EXPECT_THROW(rig.engine->call_method(rig.engine->find("Canvas"), "Probe", "Tick"), EngineError);
+    rig.engine->call_method(host, "Probe", "Echo", "hi");
+    EXPECT_EQ(calls("H"), (Log{"H:Echo(hi)@1"}));
+}
+
+TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {
+    std::ostringstream out;
+    EngineOptions options;
+    options.trace = &out;
+    options.trace_events = {"fill", "log"};
+    Engine engine(options);
+    auto& bar = create_object("Canvas")->add_component<UiImage>();
+    engine.run_frames(411);
+    bar.set_fill_amount(0.1f);
+    engine.trace().event("log").str("text", "say \"hi\"\n");
+    engine.trace().event("active").str("path", "x");  // filtered out
+    EXPECT_EQ(out.str(),
+              "{\"frame\":411,\"time\":6.85,\"real\":6.85,\"event\":\"fill\",\"path\":\"Canvas\",\"value\":0.1}\n"
+              "{\"frame\":411,\"time\":6.85,\"real\":6.85,\"event\":\"log\",\"text\":\"say \\\"hi\\\"\\n\"}\n");
+    EXPECT_EQ(engine.trace().count("active"), 1);
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/components.h"
+#include "engine/errors.h"
+#include "probe.h"
+
+namespace sr::test {
+namespace {
+
+TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
+    Rig rig;
+    Ref<GameObject> bar = create_object("FuelBar");
+    auto& image = bar->add_component<UiImage>();
+    struct Case {
+        float write;
+        float expected;
+        bool traced;
+    };
+    // Starts full.
+    const Case cases[] = {{1.5f, 1.0f, false}, {0.25f, 0.25f, true}, {0.25f, 0.25f, false},
+                          {-3.0f, 0.0f, true}, {-0.001f, 0.0f, false}, {2.0f, 1.0f, true}};
+    for (const auto& c : cases) {
+        auto before = rig.engine->trace().count("fill");
+        image.set_fill_amount(c.write);
+        EXPECT_EQ(image.fill_amount(), c.expected) << c.write;
+        EXPECT_EQ(rig.engine->trace().count("fill") - before, c.traced ? 1 : 0) << c.write;
+    }
+    // The meters' rule: 1,001 steps of 0.001 in 32-bit floats reach exactly 0.
+    int steps = 0;
+    while (image.fill_amount() != 0.0f && steps < 2000) {
+        image.set_fill_amount(image.fill_amount() - 0.001f);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 1001);
+}
+
+TEST(Components, UnknownAnimatorParameterOrClipIsAnError) {
+    Rig rig;
+    Ref<GameObject> kid = create_object("Kid");
+    auto& animator = kid->add_component<AnimatorImpl>();
+    animator.add_parameter("ToWalk", false);
+    animator.set_bool("ToWalk", true);
+    EXPECT_TRUE(animator.get_bool("ToWalk"));
+    EXPECT_THROW(animator.set_bool("towalk", true), EngineError);
+    EXPECT_THROW(animator.get_bool("Run"), EngineError);
+
+    int door_anim = rig.engine->assets().add_clip("DoorAnim", ClipAsset{});
+    auto& player = kid->add_component<AnimationPlayer>();
+    player.add_clip("DoorAnim", door_anim);
+    player.play("DoorAnim");
+    try {
+        player.play("Door_Close_Anim");
+        FAIL();
+    } catch (const EngineError& e) {
+        EXPECT_STREQ(e.what(), "play: the animation player on 'Kid' holds no clip 'Door_Close_Anim'");
+    }
+    EXPECT_EQ(rig.engine->trace().count("clip"), 1);
+}
+
+TEST(Components, AClipMovesItsTracksOverGameTime) {
+    Rig rig;
+    ClipAsset open;
+    open.length = 1.0f;
+    open.tracks.push_back({"Door", ClipProperty::Yaw, {{0.0f, {0, 0, 0}}, {1.0f, {90, 0, 0}}}});
+    open.tracks.push_back({"", ClipProperty::Fill, {{0.0f, {1, 0, 0}}, {0.5f, {0, 0, 0}}}});
+    int id = rig.engine->assets().add_clip("DoorAnim", open);
+    Ref<GameObject> bus = create_object("Bus");
+    Ref<GameObject> door = rig.engine->create_object("Door", bus);
+    auto& player = bus->add_component<AnimationPlayer>();
+    player.add_clip("DoorAnim", id);
+    auto& meter = bus->add_component<UiImage>();
+    player.play("DoorAnim");
+    rig.engine->run_frames(30);  // half a second
+    EXPECT_NEAR(door->local_rotation().yaw(), 45, 0.5);
+    EXPECT_EQ(meter.fill_amount(), 0.0f);
+    rig.engine->run_frames(60);
+    EXPECT_NEAR(door->local_rotation().yaw(), 90, 1e-3);
+    EXPECT_TRUE(player.finished);
+    EXPECT_EQ(rig.engine->trace().count("fill"), 0);  // the animation's own motion is not traced
+}
+
+TEST(Components, AnAnimatorWalksItsPathWhileToWalkIsTrue) {
+    Rig rig;
+    Ref<GameObject> kid = create_object("Kid");
+    auto& animator = kid->add_component<AnimatorImpl>();
+    animator.add_parameter("ToWalk", false);
+    animator.has_walk = true;
+    animator.walk.points = {{0, 3}, {3, 3}};
+    animator.walk.speed = 1.5f;
+    rig.engine->run_frames(60);
+    EXPECT_EQ(kid->local_position().z, 0.0f);  // standing
+    animator.set_bool("ToWalk", true);
+    rig.engine->run_frames(60);  // 1.5 m
+    EXPECT_NEAR(kid->local_position().z, 1.5f, 1e-3);
+    animator.set_speed(2.0f);
+    rig.engine->run_frames(120);  // 6 m more, but the path ends after 4.5
+    EXPECT_NEAR(kid->local_position().x, 3.0f, 1e-4);
+    EXPECT_NEAR(kid->local_position().z, 3.0f, 1e-4);
+    EXPECT_NEAR(kid->local_rotation().yaw(), 90, 1e-3);
+}
+
+TEST(Components, OneShotsPlayOnlyFromAnEnabledSourceAndDisablingSilencesThem) {
+    Rig rig;
+    SoundRecipe beep;
+    beep.duration = 0.5f;
+    AudioClip clip = rig.engine->assets().add_sound("beep", beep);
+    Ref<GameObject> o = create_object("Horn");
+    auto& source = o->add_component<AudioSourceImpl>();
+    source.play_one_shot(clip);
+    source.play_one_shot(clip);
+    EXPECT_EQ(source.one_shots.size(), 2u);  // plays overlap
+    rig.engine->run_frames(31);
+    EXPECT_TRUE(source.one_shots.empty());  // finished
+    source.play_one_shot(clip);
+    source.set_enabled(false);
+    EXPECT_TRUE(source.one_shots.empty());
+    source.play_one_shot(clip);
+    EXPECT_TRUE(source.one_shots.empty());
+    EXPECT_EQ(rig.engine->trace().count("one_shot"), 4);  // traced all the same
+}
+
+TEST(Components, TextIsTracedWhenItChanges) {
+    Rig rig;
+    auto& text = create_object("Message")->add_component<UiText>();
+    text.set_text("12");
+    text.set_text("12");
+    text.set_text("OK");
+    EXPECT_EQ(rig.engine->trace().count("text"), 2);
+}
+
+}  // namespace
+}  // namespace sr::test

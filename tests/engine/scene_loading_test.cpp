@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/errors.h"
+#include "engine/scene_manager.h"
+#include "platform/scene_loading.h"
+#include "probe.h"
+
+namespace sr::test {
+namespace {
+
+struct LoadRig : Rig {
+    LoadRig() {
+        engine->register_scene("Main_Menu", [this](Engine&) { probe("Menu", "M"); });
+        engine->register_scene("Zorv City", [this](Engine&) { probe("City", "C"); });
+        engine->add_scene_alias("GamePlay", "Zorv City");
+        engine->open_scene("Main_Menu");
+        engine->run_frame();
+    }
+};
+
+TEST(SceneLoading, PlainLoadSwitchesAtTheEndOfTheFrameAndTheCodeAfterItRuns) {
+    LoadRig rig;
+    Probe& menu = *rig.engine->find("Menu")->find_component<Probe>();
+    menu.on_update_do = [](Probe& p) {
+        load_scene("GamePlay");
+        p.Tick();  // still runs, in the old scene
+    };
+    rig.engine->run_frame();
+    EXPECT_EQ(calls("M").size(), 1u);
+    EXPECT_EQ(active_scene_name(), "Zorv City");
+    EXPECT_FALSE(rig.engine->find("Menu"));
+    EXPECT_TRUE(rig.engine->find("City"));
+    EXPECT_NE(rig.engine->trace().last("load").find(R"("name":"GamePlay","how":"plain")"), std::string::npos);
+    EXPECT_NE(rig.engine->trace().last("scene").find(R"("name":"Zorv City")"), std::string::npos);
+}
+
+TEST(SceneLoading, AnUnknownNameIsLoggedAsAnErrorAndChangesNothing) {
+    LoadRig rig;
+    load_scene("Nowhere");
+    AsyncLoad op = load_scene_async("Nowhere either");
+    rig.engine->run_frames(5);
+    EXPECT_FALSE(op.valid());
+    EXPECT_EQ(active_scene_name(), "Main_Menu");
+    EXPECT_TRUE(rig.engine->find("Menu"));
+    ASSERT_EQ(rig.errors().size(), 2u);
+    EXPECT_NE(rig.errors()[0].find("no scene named 'Nowhere'"), std::string::npos);
+    EXPECT_EQ(rig.engine->trace().lines("log").size(), 2u);
+    EXPECT_THROW(rig.engine->open_scene("Nowhere"), EngineError);
+}
+
+TEST(SceneLoading, AsyncLoadIsHeldBackUntilActivationIsAllowed) {
+    LoadRig rig;
+    AsyncLoad op = load_scene_async("Zorv City");
+    op.set_allow_activation(false);
+    rig.engine->run_frames(10);
+    EXPECT_FALSE(op.is_done());
+    EXPECT_FLOAT_EQ(op.progress(), 0.9f);
+    EXPECT_EQ(active_scene_name(), "Main_Menu");
+    op.set_allow_activation(true);
+    rig.engine->run_frame();
+    EXPECT_TRUE(op.is_done());
+    EXPECT_EQ(active_scene_name(), "Zorv City");
+
+    // Allowed from the start, it still takes its few frames of loading.
+    LoadRig quick;
+    AsyncLoad fast = load_scene_async("Zorv City");
+    quick.engine->run_frames(SceneManager::async_load_frames - 1);
+    EXPECT_FALSE(fast.is_done());
+    quick.engine->run_frame();
+    EXPECT_TRUE(fast.is_done());
+}
+
+TEST(SceneLoading, TimeScaleSurvivesALoadAndIsTraced) {
+    LoadRig rig;
+    set_time_scale(0);
+    load_scene("Zorv City");
+    rig.engine->run_frame();
+    EXPECT_EQ(time_scale(), 0.0f);
+    EXPECT_NE(rig.engine->trace().last("timescale").find(R"("value":0)"), std::string::npos);
+}
+
+TEST(SceneLoading, AFailingBuilderLeavesNoHalfBuiltScene) {
+    LoadRig rig;
+    rig.engine->register_scene("Broken", [](Engine& e) {
+        e.create_object("Half");
+        throw EngineError("Broken.json: field 'x' is not a number");
+    });
+    EXPECT_THROW(rig.engine->open_scene("Broken"), EngineError);
+    EXPECT_FALSE(rig.engine->find("Half"));
+    EXPECT_TRUE(rig.engine->roots().empty());
+}
+
+}  // namespace
+}  // namespace sr::test

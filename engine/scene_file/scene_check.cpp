@@ -106,7 +106,7 @@ void SceneCheck::check_component(const ObjectDescription& object, const Componen
         if (key == "type") continue;
         const KeySpec* spec = kind->find_key(key);
         if (!spec) {
-            fault(object.path, item + "." + key, "unknown key for a " + component.type);
+            fault(object.path, item + "." + key, "not a key of " + component.type);
             continue;
         }
         check_key(object, item + "." + key, *spec, value);
@@ -289,7 +289,7 @@ void SceneCheck::check_behaviour(const ObjectDescription& object, const Componen
             if (value.is_object()) fields = &value;
             else fault(object.path, item + ".fields", "expected an object of field values, got " + json_kind(value));
         } else {
-            fault(object.path, item + "." + key, "unknown key for a Behaviour (class, enabled, fields)");
+            fault(object.path, item + "." + key, "not a key of Behaviour (class, enabled, fields)");
         }
     }
     for (const auto& [name, value] : fields->items()) {
@@ -369,8 +369,9 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
                 }
             }
             if (static_cast<int>(value.size()) < field.min_length)
-                fault(object.path, item, "the list has " + std::to_string(value.size()) + " entries; " +
-                                             "the class uses " + std::to_string(field.min_length));
+                fault(object.path, item, "the list has " + std::to_string(value.size()) +
+                                             (value.size() == 1 ? " entry" : " entries") + "; the class uses " +
+                                             std::to_string(field.min_length));
             break;
         }
         case FieldType::AudioClip:
@@ -431,7 +432,7 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
         for (const auto* o : at) {
             for (int i = step.first; i < step.first + step.count; ++i) {
                 if (i < 0 || i >= static_cast<int>(o->children.size())) {
-                    fault(o->path, item, "needs child " + std::to_string(i) + " of " + in_quotes(o->path) + ", which has " +
+                    fault(object.path, item, "needs child " + std::to_string(i) + " of " + in_quotes(o->path) + ", which has " +
                                              std::to_string(o->children.size()) + " children");
                     continue;
                 }
@@ -446,7 +447,7 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
                 break;
             case Need::What::Component:
                 if (!has_component(*o, [&need](const Component& c) { return need.is_kind(c); }))
-                    fault(o->path, item, "needs a " + short_type(need.name()) + " component on " + in_quotes(o->path));
+                    fault(object.path, item, "needs the component " + short_type(need.name()) + " on " + in_quotes(o->path));
                 break;
             case Need::What::Clip:
             case Need::What::Parameter: {
@@ -464,10 +465,10 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
                     if (!clip && list->is_object()) found = found || list->contains(need.name());
                 }
                 if (!has_kind)
-                    fault(o->path, item, std::string("needs an ") + type + " on " + in_quotes(o->path) + " with the " +
+                    fault(object.path, item, std::string("needs the component ") + type + " on " + in_quotes(o->path) + " with the " +
                                              (clip ? "clip " : "parameter ") + in_quotes(need.name()));
                 else if (!found)
-                    fault(o->path, item, std::string("the ") + type + " on " + in_quotes(o->path) + " lacks the " +
+                    fault(object.path, item, std::string("the ") + type + " on " + in_quotes(o->path) + " lacks the " +
                                              (clip ? "clip " : "parameter ") + in_quotes(need.name()));
                 break;
             }

@@ -1,0 +1,114 @@
+// The control-scheme cycle: arrows, tilt, wheel, and back to the arrows with the log line;
+// the change button moves the bus's or the car's switch by the vehicle number.
+#include "scene_setup/custom_button.h"
+#include "scene_setup/custom_change_controller.h"
+#include "scene_setup/custom_controls.h"
+#include "tests/menus/engine_fixture.h"
+
+namespace sr::test {
+namespace {
+
+class ControlFixture : public EngineFixture {
+protected:
+    // A switch of the given class with its own icons under Canvas/<prefix>..., all authored on
+    // except the arrow buttons.
+    void make_switch(const std::string& cls, const std::string& prefix, Ref<GameObject> canvas) {
+        Ref<GameObject> object = make(prefix + "Switch");
+        auto& s = static_cast<ControlSchemeSwitch&>(
+            engine.world().add_behaviour(*object.get(), *BehaviourRegistry::instance().find(cls)));
+        s.SteeringButton = make(prefix + "Steering", canvas);
+        s.LeftRightButton = make(prefix + "LeftRight", canvas);
+        s.MobileTiltButton = make(prefix + "Tilt", canvas);
+        s.SteeringWheel = make(prefix + "Wheel", canvas);
+        s.LeftMove = make(prefix + "Left", canvas, false);
+        s.RightMove = make(prefix + "Right", canvas, false);
+    }
+    Ref<GameObject> controls_object() {
+        Ref<GameObject> controls = make("Controls");
+        controls->add_component<OnScreenControls>().set_scheme(2);
+        return controls;
+    }
+    int scheme() { return engine.find("Controls")->get_component<OnScreenControls>()->scheme(); }
+    int zero_logs() { return count("log", {kv("text", "0")}); }
+};
+
+class ControlCycle : public ControlFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ControlCycle, FourPressesGoTiltWheelArrowsTilt) {
+    engine.register_scene("Zorv City", [this](Engine&) {
+        controls_object();
+        make_switch(GetParam(), "", make("Canvas"));
+    });
+    engine.open_scene("Zorv City");
+    engine.run_frame();
+    // Starting puts the controls on the arrows and leaves the icons as authored.
+    EXPECT_EQ(scheme(), 0);
+    EXPECT_TRUE(active("Canvas/Steering") && active("Canvas/LeftRight") && active("Canvas/Tilt"));
+
+    struct Press {
+        int scheme;
+        bool steering, left_right, tilt, arrows;
+        int zero_logs;
+    };
+    const Press presses[] = {{1, true, false, false, false, 0},
+                             {2, false, true, false, false, 0},
+                             {0, false, false, true, true, 1},
+                             {1, true, false, false, true, 1}};
+    int n = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(++n);
+        engine.call_method(engine.find("Switch"), GetParam(), "ChangeControl");
+        EXPECT_EQ(scheme(), p.scheme);
+        EXPECT_EQ(active("Canvas/Steering"), p.steering);
+        EXPECT_EQ(active("Canvas/LeftRight"), p.left_right);
+        EXPECT_EQ(active("Canvas/Tilt"), p.tilt);
+        EXPECT_EQ(active("Canvas/Left"), p.arrows);
+        EXPECT_EQ(active("Canvas/Right"), p.arrows);
+        EXPECT_TRUE(active("Canvas/Wheel"));
+        EXPECT_EQ(zero_logs(), p.zero_logs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ControlCycle, ::testing::Values("Custom_Change_Controller", "CustomControls"));
+
+// The bus's and the car's switches keep their own place in the cycle; 0 (never chosen) is a car.
+TEST_F(ControlFixture, ChangeButtonMovesTheChosenVehiclesSwitch) {
+    engine.register_scene("Zorv City", [this](Engine&) {
+        controls_object();
+        Ref<GameObject> canvas = make("Canvas");
+        make_switch("Custom_Change_Controller", "Bus", canvas);
+        make_switch("Custom_Change_Controller", "Car", canvas);
+        auto& button = add<CustomButton>(make("ChangeButton"));
+        button.BusCustom = engine.find("BusSwitch");
+        button.CarCustom = engine.find("CarSwitch");
+    });
+    engine.open_scene("Zorv City");
+    engine.run_frame();
+
+    struct Press {
+        int car_no;
+        int scheme;
+        const char* icon_on;  // the moved switch's icon that this press shows
+        int zero_logs;
+    };
+    const Press presses[] = {{7, 1, "Canvas/BusSteering", 0},
+                             {7, 2, "Canvas/BusLeftRight", 0},
+                             {4, 1, "Canvas/CarSteering", 0},
+                             {0, 2, "Canvas/CarLeftRight", 0},
+                             {7, 0, "Canvas/BusTilt", 1}};
+    int n = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(++n);
+        engine.store().set("CarNo", p.car_no);
+        engine.call_method(engine.find("ChangeButton"), "CustomButton", "onClick");
+        EXPECT_EQ(scheme(), p.scheme);
+        EXPECT_TRUE(active(p.icon_on));
+        EXPECT_EQ(zero_logs(), p.zero_logs);
+    }
+    // The car's switch was never pressed a third time: its arrows stay as authored.
+    EXPECT_FALSE(active("Canvas/CarLeft"));
+    EXPECT_TRUE(active("Canvas/BusLeft"));
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -36,10 +36,8 @@ const std::string AndroidTool::gameVideo1 = "GameVideo1";
 const std::string AndroidTool::InsertScreen = "InsertScreen";
 
 AndroidTool& AndroidTool::single() {
-    // A handle kept from an earlier engine may name a slot that now holds something else, so
-    // the bridge is only trusted when the slot really holds one.
-    Ref<Component> held(_single.id(), _single.component_index());
-    if (auto* live = dynamic_cast<AndroidTool*>(held.get())) return *live;
+    // The handle is null once the bridge's object is gone (also after a new engine).
+    if (AndroidTool* live = _single.get()) return *live;
     Ref<GameObject> object = create_object(objName);
     keep_across_loads(object);
     AndroidTool& tool = object->add_component<AndroidTool>();  // set up inside this call

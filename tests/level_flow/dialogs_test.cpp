@@ -1,0 +1,203 @@
+// GameController's buttons and damage-bar failure, the completion dialog's
+// LevelCompleteScript, the revive offer's AnimFunc, and the sound switch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/store/progress_store.h"
+#include "level_flow/anim_func.h"
+#include "level_flow/game_controller.h"
+#include "level_flow/level_complete_script.h"
+#include "menus/store_keys.h"
+#include "platform/timing.h"
+#include "platform/ui.h"
+#include "scene_setup/sound_manager.h"
+#include "tests/level_flow/level_scene.h"
+
+namespace sr::test {
+namespace {
+
+EnginePtr open_game_controller(float health = 1.0f, bool with_pause_child = true) {
+    auto e = make_engine(with_extra([=](Engine& s) {
+        Ref<GameObject> cam = s.create_object("Main Camera");
+        cam->add_component<CameraImpl>().main = true;
+        cam->add_component<AudioSourceImpl>();
+        Ref<GameObject> dialogs = s.create_object("Dialogs");
+        for (const char* name : {"Pause", "LevelFail", "LeveFail", "LevelComplete"})
+            if (with_pause_child || std::string(name) != "Pause") s.create_object(name, dialogs, false);
+        s.create_object("RateUs", dialogs, true);
+        Ref<GameObject> loading = s.create_object("Loading", {}, false);
+        Ref<GameObject> bar = s.create_object("Health");
+        auto& image = bar->add_component<UiImage>();
+        image.set_fill_amount(health);
+        auto& gc = s.create_object("Game")->add_component<GameController>();
+        gc.Dialogs = dialogs;
+        gc.LoadingImage = loading;
+        gc.Buttonaudio = s.assets().add_sound("click", SoundRecipe{});
+        gc.HealthBar = ref_to(image);
+    }));
+    e->open_scene("Zorv City");
+    e->run_frame();
+    return e;
+}
+
+bool on(Engine& e, const char* path) { return e.find(path)->active_self(); }
+void call(Engine& e, const char* method) { e.call_method(e.find("Game"), "GameController", method); }
+int clicks(Engine& e) { return count_events(e, "one_shot", {"\"Main Camera\"", "\"click\""}); }
+
+TEST(GameController, TheDamageBarFailsTheLevelAtOneTwentiethOrLess) {
+    struct Case {
+        float health;
+        bool fails;
+    };
+    for (Case c : {Case{0.05f, true}, Case{0.0f, true}, Case{0.0501f, false}}) {
+        SCOPED_TRACE(c.health);
+        auto e = open_game_controller(c.health);
+        EXPECT_EQ(on(*e, "Dialogs/LevelFail"), c.fails);
+        EXPECT_EQ(time_scale(), c.fails ? 0.0f : 1.0f);
+        EXPECT_FALSE(on(*e, "Dialogs/LeveFail"));
+        EXPECT_EQ(clicks(*e), 0);
+    }
+}
+
+TEST(GameController, ButtonsSwitchTheirDialogsAndTheTimeScale) {
+    auto e = open_game_controller();
+    call(*e, "OnPause");
+    EXPECT_TRUE(on(*e, "Dialogs/Pause"));
+    EXPECT_EQ(time_scale(), 0.0f);
+    EXPECT_EQ(clicks(*e), 1);
+    call(*e, "OnResume");
+    EXPECT_FALSE(on(*e, "Dialogs/Pause"));
+    EXPECT_EQ(time_scale(), 1.0f);
+    call(*e, "OnRateUsDisable");
+    EXPECT_FALSE(on(*e, "Dialogs/RateUs"));
+    EXPECT_EQ(clicks(*e), 3);
+    call(*e, "OnLevelComplete");
+    call(*e, "OnLevelFail");
+    EXPECT_TRUE(on(*e, "Dialogs/LevelComplete"));
+    EXPECT_TRUE(on(*e, "Dialogs/LeveFail"));
+    EXPECT_FALSE(on(*e, "Dialogs/LevelFail"));
+    EXPECT_EQ(clicks(*e), 3);
+}
+
+TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
+    struct Case {
+        const char* method;
+        int level_before, level_after;
+        const char* scene;
+    };
+    const Case cases[] = {{"OnRestart", 3, 3, "GamePlay"}, {"OnHome", 3, 3, "MainMenu"}, {"OnNext", 8, 9, "GamePlay"},
+                          {"OnNext", 9, 10, "GamePlay"},   {"OnNext", 10, 1, "GamePlay"}, {"OnNext", 0, 1, "GamePlay"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " from " << c.level_before);
+        auto e = open_game_controller();
+        e->store().set(store_key::level_no, c.level_before);
+        set_time_scale(0.0f);
+        call(*e, c.method);
+        EXPECT_EQ(time_scale(), 1.0f);
+        EXPECT_TRUE(on(*e, "Loading"));
+        EXPECT_EQ(clicks(*e), 1);
+        EXPECT_EQ(e->store().get(store_key::level_no), c.level_after);
+        EXPECT_EQ(count_events(*e, "load", {"\"" + std::string(c.scene) + "\""}), 1);
+    }
+}
+
+TEST(GameController, AMissingDialogIsAnErrorNamingItAndChangesNothing) {
+    auto e = open_game_controller(1.0f, false);
+    EXPECT_THROW(call(*e, "OnPause"), std::runtime_error);
+    EXPECT_EQ(time_scale(), 1.0f);
+    EXPECT_EQ(clicks(*e), 0);
+}
+
+EnginePtr open_completion_dialog(int level, int unlocked) {
+    auto e = make_engine(with_extra([](Engine& s) {
+        Ref<GameObject> rate_us = s.create_object("RateUs", {}, false);
+        Ref<GameObject> dialog = s.create_object("CompletionDialog", {}, false);
+        dialog->add_component<LevelCompleteScript>().RateUsDialig = rate_us;
+    }));
+    e->open_scene("Zorv City");
+    if (level) e->store().set(store_key::level_no, level);
+    if (unlocked) e->store().set(store_key::unlock_levels, unlocked);
+    e->run_frame();
+    e->find("CompletionDialog")->set_active(true);
+    e->run_frame();
+    return e;
+}
+
+TEST(LevelCompleteScript, AsksForARatingOnSomeLevelsAndOpensTheNextFromTheHighest) {
+    struct Case {
+        int level, unlocked;
+        bool rate_us;
+        int stored;  // "UnlockLevels" afterwards
+    };
+    const Case cases[] = {{4, 0, true, 0},  {5, 0, false, 0}, {3, 3, false, 4},  {10, 10, false, 10},
+                          {7, 7, true, 8},  {2, 5, true, 5},  {9, 9, false, 10}, {0, 0, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " unlocked " << c.unlocked);
+        auto e = open_completion_dialog(c.level, c.unlocked);
+        EXPECT_EQ(on(*e, "RateUs"), c.rate_us);
+        EXPECT_EQ(e->store().get(store_key::unlock_levels), c.stored);
+        EXPECT_EQ(count_events(*e, "store"), c.stored != c.unlocked ? 1 : 0);
+        e->find("CompletionDialog")->set_active(false);
+        e->find("CompletionDialog")->set_active(true);
+        e->run_frame();
+        EXPECT_EQ(count_events(*e, "store"), c.stored != c.unlocked ? 1 : 0) << "runs once only";
+    }
+}
+
+EnginePtr open_revive_offer() {
+    auto e = make_engine(with_extra([](Engine& s) {
+        Ref<GameObject> no_video = s.create_object("NoVideo");
+        Ref<GameObject> rewarded = s.create_object("Rewarded");
+        Ref<GameObject> offer = s.create_object("ReviveCountdown");
+        offer->add_component<UiImage>();
+        offer->add_component<AnimatorImpl>();
+        auto& f = offer->add_component<AnimFunc>();
+        f.NoVideoAvailableDialogue = no_video;
+        f.RewardedVideoDialogue = rewarded;
+    }));
+    e->open_scene("Zorv City");
+    e->run_frame();
+    return e;
+}
+
+TEST(AnimFunc, AnEmptyCountdownClosesTheOfferLetsTimeRunAndFailsTheLevelOnce) {
+    auto e = open_revive_offer();
+    Ref<GameObject> offer = e->find("ReviveCountdown");
+    set_time_scale(0.0f);  // the offer is up over a frozen game
+    offer->get_component<Image>()->set_fill_amount(0.01f);
+    e->run_frames(5);
+    EXPECT_TRUE(on(*e, "NoVideo"));
+    EXPECT_EQ(time_scale(), 0.0f);
+
+    offer->get_component<Image>()->set_fill_amount(0.0f);
+    e->run_frame();
+    EXPECT_EQ(time_scale(), 1.0f);
+    EXPECT_FALSE(on(*e, "NoVideo"));
+    EXPECT_FALSE(on(*e, "Rewarded"));
+    EXPECT_TRUE(on(*e, "Canvas/Fail"));
+    EXPECT_FALSE(offer->get_component<Animator>()->enabled());
+    EXPECT_FALSE(offer->get_component<AnimFunc>()->enabled());
+    e->run_frames(120);
+    EXPECT_EQ(time_scale(), 0.0f);  // the failure's own freeze, 2 s later
+    EXPECT_EQ(count_events(*e, "one_shot", {"\"fail\""}), 1);
+}
+
+TEST(SoundManager, MutesByTheEnabledFlagAndHornPlaysOverlap) {
+    auto e = make_engine();
+    e->open_scene("Zorv City");
+    auto& sound = *e->find("Sound")->get_component<SoundManager>();
+    sound.soundoff();
+    sound.soundoff();
+    EXPECT_FALSE(e->find("ZorvCamera")->get_component<AudioSource>()->enabled());
+    sound.soundon();
+    EXPECT_TRUE(e->find("ZorvCamera")->get_component<AudioSource>()->enabled());
+    sound.hornsounds();
+    sound.hornsounds();
+    EXPECT_EQ(count_events(*e, "one_shot", {"\"Horn\"", "\"horn\""}), 2);
+}
+
+}  // namespace
+}  // namespace sr::test

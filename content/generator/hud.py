@@ -1,0 +1,188 @@
+"""The gameplay scene's canvas: meters and gauges, driving controls, the objective message
+boxes and the in-level dialogs."""
+from sceneobj import (animation, audio, behaviour, button, handler, image, obj, rect, text)
+from ui import BUTTON, BUTTON_GREY, DIM, dialog, full_screen, label, ui_button
+
+GAME_UI = "GameUI"          # carries PauseButton, HornButton, CustomButton and CustomControls
+GAME_CONTROLLER = "GameController"
+
+P = {  # paths the behaviours' fields point at
+    "fuel": "Canvas/HUD/FuelGauge",
+    "time_bar": "Canvas/HUD/TimeBar",
+    "time_text": "Canvas/HUD/TimeText",
+    "damage": "Canvas/HUD/DamageBar",
+    "minimap": "Canvas/HUD/Minimap",
+    "ui_hide": "Canvas/UI_Hide",
+    "meter": "Canvas/UI_Hide/BoardingMeter",
+    "petrol": "Canvas/PetrolFill",
+    "fade": "Canvas/Fadein",
+    "mask": "Canvas/Mask",
+    "backdrop": "Canvas/Backdrop",
+    "pause": "Canvas/PauseDialog",
+    "complete": "Canvas/CompleteDialog",
+    "fail": "Canvas/FailDialog",
+    "dialogs": "Canvas/GameDialogs",
+    "loading": "Canvas/LoadingImage",
+    "steering_icon": "Canvas/HUD/ControlButton/SteeringIcon",
+    "arrows_icon": "Canvas/HUD/ControlButton/ArrowsIcon",
+    "tilt_icon": "Canvas/HUD/ControlButton/TiltIcon",
+    "wheel": "Canvas/Controls/SteeringWheel",
+    "left": "Canvas/Controls/LeftMove",
+    "right": "Canvas/Controls/RightMove",
+    "revive": "Canvas/ReviveOffer",
+    "no_video": "Canvas/NoVideo",
+}
+
+
+def message_box(name, level_object):
+    """The objective's message box of one level manager, with its own confirm button."""
+    return obj(name, [audio()], [
+        obj("Back", [image(rect(410, 260, 1100, 420), (0.1, 0.14, 0.25, 0.95), shape="round"),
+                     animation("BackAnim")], [
+            label("Heading", rect(410, 290, 1100, 70), "任务 Objective", 48),
+            obj("Text", [text(rect(460, 380, 1000, 160), "", 44)]),
+            ui_button("Ok", rect(810, 560, 300, 90), "好的 OK",
+                      [handler(level_object, "LevelManage", "Message_ok")]),
+        ]),
+    ], active=False)
+
+
+def hud():
+    pb = lambda m: handler(GAME_UI, "PauseButton", m)
+    bar = lambda name, y, colour, fill_method="horizontal": obj(name, [
+        image(rect(40, y, 420, 30), colour, fill=1, fill_method=fill_method)])
+    return obj("HUD", [], [
+        obj("FuelBack", [image(rect(40, 40, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
+        obj("FuelGauge", [image(rect(40, 40, 420, 30), (1, 0.6, 0.1, 1), fill=1,
+                                fill_method="horizontal"),
+                          behaviour("Image_Timer", {"Fuel_Filler": P["fuel"]})]),
+        label("FuelLabel", rect(470, 36, 160, 40), "燃油 Fuel", 30, align="left"),
+        obj("TimeBack", [image(rect(40, 90, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
+        bar("TimeBar", 90, (0.3, 0.8, 1, 1)),
+        obj("TimeText", [text(rect(470, 82, 220, 46), "00 : 00", 38, align="left")]),
+        obj("DamageBack", [image(rect(40, 140, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
+        bar("DamageBar", 140, (0.9, 0.2, 0.2, 1)),
+        label("DamageLabel", rect(470, 136, 220, 40), "车况 Damage", 30, align="left"),
+        obj("Minimap", [{"type": "Minimap", "target": "BigBus", "rect": rect(1520, 40, 260, 260),
+                         "view": 220},
+                        behaviour("ChangeMap", {"bigCar": "BigBus", "smallCar": "SmallCar"})]),
+        ui_button("PauseButton", rect(1800, 40, 90, 90), "II", [pb("Pause")]),
+        ui_button("HornButton", rect(1800, 160, 90, 90), "喇叭",
+                  [handler(GAME_UI, "HornButton", "onClick")]),
+        ui_button("ControlButton", rect(1800, 280, 90, 90), "",
+                  [handler(GAME_UI, "CustomButton", "onClick")], children=[
+                      obj("SteeringIcon", [image(rect(1810, 290, 70, 70), (1, 1, 1, 1),
+                                                 sprite="wheel")], active=False),
+                      obj("ArrowsIcon", [image(rect(1810, 290, 70, 70), (1, 1, 1, 1),
+                                               sprite="arrows")], active=False),
+                      obj("TiltIcon", [image(rect(1810, 290, 70, 70), (1, 1, 1, 1),
+                                             sprite="tilt")]),
+                  ]),
+    ])
+
+
+def controls():
+    """The vehicle package's on-screen driving controls; the window holds them down."""
+    return obj("Controls", [{"type": "OnScreenControls", "scheme": 0}], [
+        obj("LeftMove", [image(rect(60, 860, 170, 170), (1, 1, 1, 0.7), sprite="arrow_left",
+                               shape="round")]),
+        obj("RightMove", [image(rect(270, 860, 170, 170), (1, 1, 1, 0.7), sprite="arrow_right",
+                                shape="round")]),
+        obj("SteeringWheel", [image(rect(90, 720, 320, 320), (1, 1, 1, 0.7), sprite="wheel",
+                                    shape="round")], active=False),
+        obj("Accelerate", [image(rect(1700, 820, 170, 220), (0.3, 0.85, 0.3, 0.8),
+                                 sprite="pedal")]),
+        obj("Brake", [image(rect(1500, 880, 170, 160), (0.9, 0.3, 0.3, 0.8), sprite="pedal")]),
+    ])
+
+
+def level_dialogs():
+    pb = lambda m: handler(GAME_UI, "PauseButton", m)
+    return [
+        full_screen("Backdrop", DIM, active=False),
+        dialog("PauseDialog", "暂停 Paused", [
+            ("Resume", "继续 Resume", [pb("Resume")]),
+            ("Restart", "重来 Restart", [pb("Restart")]),
+            ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
+        ], body="Take a break; the children will wait.", clips=["ResumeDilougeAnim"],
+            extra_children=[ui_button("Controls", rect(810, 590, 300, 70), "操控 Controls",
+                                      [handler(GAME_UI, "CustomControls", "ChangeControl")],
+                                      color=BUTTON_GREY, caption_size=30)]),
+        dialog("CompleteDialog", "完成 Level complete!", [
+            ("Next", "下一关 Next", [pb("Next")]),
+            ("Restart", "重来 Restart", [pb("Restart")]),
+            ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
+        ], body="Everyone got where they were going.",
+            extra_components=[behaviour("LevelCompleteScript",
+                                        {"RateUsDialig": P["dialogs"] + "/RateUs"})]),
+        dialog("FailDialog", "失败 Level failed", [
+            ("Restart", "重来 Restart", [pb("Restart")]),
+            ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
+        ], body="Out of time or out of fuel. Try again!"),
+    ]
+
+
+def game_controller_dialogs():
+    """The second in-level controller's own dialogs, found by name under one container."""
+    gc = lambda m: handler(GAME_CONTROLLER, "GameController", m)
+    return obj("GameDialogs", [], [
+        dialog("Pause", "Paused", [("Resume", "Resume", [gc("OnResume")]),
+                                   ("Restart", "Restart", [gc("OnRestart")]),
+                                   ("Home", "Home", [gc("OnHome")])]),
+        dialog("LevelFail", "车坏了 Too many bumps", [("Restart", "Restart", [gc("OnRestart")]),
+                                                 ("Home", "Home", [gc("OnHome")])],
+               body="The vehicle is too damaged to go on."),
+        dialog("LeveFail", "Level failed", [("Restart", "Restart", [gc("OnRestart")]),
+                                            ("Home", "Home", [gc("OnHome")])]),
+        dialog("LevelComplete", "Level complete", [("Next", "Next", [gc("OnNext")]),
+                                                   ("Home", "Home", [gc("OnHome")])]),
+        dialog("RateUs", "喜欢吗? Enjoying School Run?",
+               [("Later", "以后 Later", [gc("OnRateUsDisable")])],
+               r=rect(610, 300, 700, 420), body="Rate us on the store when you have a minute."),
+    ])
+
+
+def revive_offer():
+    """The revive offer: a countdown ring whose emptying fails the level, and its no-video
+    note. Both stay hidden unless the scene shows them."""
+    ring = obj("Countdown", [image(rect(880, 420, 160, 160), (1, 0.8, 0.2, 1), fill=1,
+                                   fill_method="radial", shape="round"),
+                             {"type": "Animator", "parameters": {}},
+                             behaviour("AnimFunc", {"NoVideoAvailableDialogue": P["no_video"],
+                                                    "RewardedVideoDialogue": P["revive"]})])
+    clock = obj("Clock", [text(rect(880, 600, 160, 60), "0:10", 40),
+                          behaviour("TimeCounter", {"TimerText": P["revive"] + "/Clock",
+                                                    "Minutes": 0, "Seconds": 10,
+                                                    "TimesUpDialog": P["no_video"]})])
+    return [
+        dialog("ReviveOffer", "复活? Continue?", [
+            ("NoThanks", "不用 No thanks", [handler(P["revive"] + "/Countdown", "AnimFunc",
+                                                  "DialoguesOff")]),
+        ], body="Watch a video to keep driving.", extra_children=[ring, clock]),
+        dialog("NoVideo", "暂无视频", [
+            ("Ok", "OK", [handler(P["revive"] + "/Countdown", "AnimFunc", "DialoguesOff")]),
+        ], body="No video is available right now."),
+    ]
+
+
+def canvas():
+    return obj("Canvas", [], [
+        hud(),
+        controls(),
+        obj("UI_Hide", [image(rect(0, 700, 1920, 380), (0, 0, 0, 0.55))], [
+            label("Caption", rect(660, 820, 600, 50), "上车中… Boarding", 38),
+            obj("BoardingMeter", [image(rect(660, 880, 600, 40), (0.3, 0.9, 0.4, 1), fill=1,
+                                        fill_method="horizontal")]),
+        ], active=False),
+        obj("PetrolFill", [image(rect(660, 960, 600, 40), (1, 0.6, 0.1, 1), fill=0,
+                                 fill_method="horizontal")], [
+            label("Caption", rect(660, 1000, 600, 50), "加油中… Refuelling", 34),
+        ], active=False),
+        full_screen("Mask", (0, 0, 0, 0.35), active=False),
+        message_box("BusMessage", "BigBus/BusLevel"),
+        message_box("CarMessage", "SmallCar/CarLevel"),
+    ] + level_dialogs() + [game_controller_dialogs()] + revive_offer() + [
+        full_screen("Fadein", (0, 0, 0, 1), active=False, components=[animation("FadeIn")]),
+        full_screen("LoadingImage", (0, 0, 0, 0.85), active=False,
+                    children=[label("Text", rect(0, 500, 1920, 80), "Loading...", 56)]),
+    ])

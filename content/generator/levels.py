@@ -1,0 +1,162 @@
+"""The eight levels of Zorv City, one line per zone.
+
+Each level names its start (x, z, heading), its countdown (minutes, seconds) and its route in
+the order the mission controllers expect. Stops name the pavement side where the children
+wait; drop-offs the side of the building they walk to. Positions are zone centres on a road
+between two crossings (city.py).
+"""
+from collections import namedtuple
+
+import children
+from city import LANE_OFFSET
+from sceneobj import behaviour, obj
+from stops import route_target, zone
+
+Stop = namedtuple("Stop", "tag x z side")
+Drop = namedtuple("Drop", "tag x z side")
+Refill = namedtuple("Refill", "tag x z")
+Park = namedtuple("Park", "tag x z")
+Level = namedtuple("Level", "number start limit route")
+
+STATION = (-40, -80)     # the filling station's pumps, on the road north of row 2
+SCHOOL = (40, 80)        # the school's gate, on row 4
+SCHOOL_2 = (-80, -120)   # the second school's gate, on road B
+PLAYGROUND = (80, -40)   # the playground's gate, on road D
+HOMES = (-80, 40)        # the row of homes, on road B
+LOT_BAY_5, LOT_BAY_8 = (124, 40), (140, 40)   # parking bays on the lot's lane
+
+LEVELS = [
+    Level(1, (-140, 80, "E"), (1, 50), [Stop("Level1_Stop1", -40, 80, "N"),
+                                         Drop("Level1_Drop", *SCHOOL, "N")]),
+    Level(2, (0, -140, "N"), (2, 40), [Stop("Level2_Stop1", 0, -40, "E"),
+                                        Stop("Level2_Stop2", 40, 0, "N"),
+                                        Drop("Level2_Drop", *SCHOOL, "N")]),
+    Level(3, (140, 160, "W"), (1, 50), [Drop("Level3_Drop1", *SCHOOL, "N"),
+                                         Drop("Level3_Drop2", *SCHOOL_2, "W")]),
+    Level(4, (-160, -140, "N"), (2, 30), [Stop("Level4_Stop1", -120, -80, "N"),
+                                           Refill("Level4_Refill", *STATION),
+                                           Drop("Level4_Drop", *SCHOOL, "N")]),
+    Level(5, (-140, 160, "E"), (2, 30), [Stop("Level5_Stop1", -40, 160, "S"),
+                                          Drop("Level5_Drop", *SCHOOL, "N"),
+                                          Park("Parking", *LOT_BAY_5)]),
+    Level(6, (-80, 20, "S"), (2, 10), [Stop("Level6_Stop1", -80, -40, "W"),
+                                        Refill("Level4_Refill", *STATION),
+                                        Drop("Level6_Drop", *PLAYGROUND, "E")]),
+    Level(7, (140, -80, "W"), (2, 0), [Stop("Level7_Stop1", *PLAYGROUND, "E"),
+                                        Drop("Level7_Drop", *HOMES, "W")]),
+    Level(8, (120, 160, "W"), (3, 40), [Stop("Level8_Stop1", 80, 120, "E"),
+                                         Drop("Level8_Drop", *SCHOOL, "N"),
+                                         Refill("Level4_Refill", *STATION),
+                                         Park("Level8_Park", *LOT_BAY_8)]),
+]
+
+HEADINGS = {"N": (0, 1), "E": (1, 0), "S": (0, -1), "W": (-1, 0)}
+YAW = {"N": 0, "E": 90, "S": 180, "W": -90}
+FACING_ROAD = {"N": "S", "S": "N", "E": "W", "W": "E"}   # children on the north side face south
+TARGET_FIELDS = {1: "L1_Bus_stop", 2: "L2_Bus_stop", 3: "L3_Bus_Stop", 4: "L4_Bus_Stop",
+                 5: "L5_Bus_Stop", 6: "L6_Bus_Stop", 7: "L7_Bus_Stop", 8: "L8_Bus_Stop"}
+PAVEMENT = 11.5          # from the road's centre line to where the children stand
+KIND = {Stop: "stop", Drop: "drop", Refill: "refill", Park: "park"}
+
+
+def start_pose(start):
+    x, z, heading = start
+    fx, fz = HEADINGS[heading]
+    # Keep to the right-hand lane: right of heading (fx, fz) is (fz, -fx).
+    return (x + fz * LANE_OFFSET, z - fx * LANE_OFFSET), YAW[heading]
+
+
+def pavement(x, z, side):
+    dx, dz = HEADINGS[side]
+    return (x + dx * PAVEMENT, 0, z + dz * PAVEMENT), YAW[FACING_ROAD[side]]
+
+
+def level_path(n):
+    return "Levels/Level%d" % n
+
+
+def build_level(level, time_bar, time_text):
+    """The level's object and the controller fields that point into it."""
+    n = level.number
+    base = level_path(n)
+    targets, zones, kids = [], [], []
+    fields = {TARGET_FIELDS[n]: []}
+    stops_seen = 0
+    drops_seen = 0
+    for k, z in enumerate(level.route):
+        kind = KIND[type(z)]
+        name = "T%d" % k
+        targets.append(route_target(name, z.x, z.z, k + 1, active=(k == 0)))
+        fields[TARGET_FIELDS[n]].append("%s/Targets/%s" % (base, name))
+        zones.append(zone("%s%d" % (kind.capitalize(), k), z.tag, kind, z.x, z.z,
+                          on_lot=(kind == "park")))
+        if isinstance(z, Stop):
+            stops_seen += 1
+            pos, yaw = pavement(z.x, z.z, z.side)
+            wait_name, board_name = "Waiting%d" % stops_seen, "Boarding%d" % stops_seen
+            if n == 7:
+                # Level 7's waiting children are the playground's other children: they stay
+                # at play while the three who go home walk to the vehicle.
+                wx, _, wz = pavement(z.x, z.z, z.side)[0]
+                dx, dz = HEADINGS[z.side]
+                kids.append(children.waiting(wait_name, (wx + dx * 14, 0, wz + dz * 14), yaw, shade=3))
+            else:
+                kids.append(children.waiting(wait_name, pos, yaw, shade=stops_seen))
+            kids.append(children.boarding(board_name, pos, yaw, reach=8, shade=stops_seen))
+            wait_path = "%s/Kids/%s" % (base, wait_name)
+            board_path = "%s/Kids/%s" % (base, board_name)
+            if n == 2:
+                fields["L2_%sStop_Hide_Person" % ("First" if stops_seen == 1 else "Second")] = wait_path
+                fields.setdefault("L2_SecondStop_Bus_Child", []).append(board_path)
+            else:
+                fields["L%d_FirstStop_Hide_Person" % n] = wait_path
+                fields["L1_FirstStop_Bus_child" if n == 1 else "L%d_FirstStop_Bus_Child" % n] = board_path
+        if isinstance(z, Drop) and n == 3:
+            drops_seen += 1
+            pos, yaw = pavement(z.x, z.z, z.side)
+            name = "Leaving%d" % drops_seen
+            kids.append(children.leaving(name, pos, yaw, start=8, shade=drops_seen + 2))
+            fields.setdefault("L3_Drop_Person_Hide", []).append("%s/Kids/%s" % (base, name))
+    (sx, sz), yaw = start_pose(level.start)
+    minutes, seconds = level.limit
+    countdown = obj("Countdown", [behaviour("timer", {
+        "minutes": minutes, "seconds": seconds, "check": True,
+        "timeBar": time_bar, "timeText": time_text})])
+    extra = []
+    if n == 3:
+        # Level 3 starts with its children aboard: applying the vehicle choice to the level
+        # switches the bus's seated group on (the car has no seated children).
+        extra.append(obj("Aboard", [behaviour("CarChange3", {
+            "BigBus": "BigBus/Seats/L2_Sit_Person", "SmallCar": "SmallCar",
+            "Taxi1": "SmallCar/CarAll/Taxi1", "Taxi2": "SmallCar/CarAll/Taxi2",
+            "Taxi3": "SmallCar/CarAll/Taxi3", "Car1": "SmallCar/CarAll/Car1",
+            "Car2": "SmallCar/CarAll/Car2", "Car3": "SmallCar/CarAll/Car3"})]))
+    level_obj = obj("Level%d" % n, [], [
+        obj("Start", [], position=(sx, 0, sz), rotation=yaw),
+        countdown,
+        obj("Targets", [], targets),
+        obj("Zones", [], zones),
+        obj("Kids", [], kids),
+    ] + extra, active=False)
+    return level_obj, fields
+
+
+def build_levels(time_bar, time_text):
+    objs, fields = [], {}
+    for level in LEVELS:
+        o, f = build_level(level, time_bar, time_text)
+        objs.append(o)
+        fields.update(f)
+    return obj("Levels", [], objs), fields
+
+
+def route_plan():
+    """What the self-driving player needs to know of each level, written to roads.json."""
+    plan = []
+    for level in LEVELS:
+        plan.append({"level": level.number,
+                     "targets": "%s/Targets" % level_path(level.number),
+                     "zones": "%s/Zones" % level_path(level.number),
+                     "route": [{"tag": z.tag, "x": z.x, "z": z.z, "kind": KIND[type(z)]}
+                               for z in level.route]})
+    return plan

@@ -1,0 +1,112 @@
+"""The four selection screens: one screen piece, configured per screen.
+
+Each item is an image with a button that passes its number to the screen's select handler;
+its child 0 is the lock overlay (on: locked), child 1 its caption.
+"""
+from sceneobj import animation, audio, behaviour, button, camera, handler, image, obj, rect, text
+from ui import BUTTON, DARK_TEXT, PANEL, dialog, full_screen, label, ui_button
+
+SCREEN_OBJECT = "Selection"
+
+
+def selection_item(name, number, r, caption, class_name, select_method, color):
+    x, y, w, h = r
+    return obj(name, [image(r, color, shape="round"),
+                      button(handler(SCREEN_OBJECT, class_name, select_method, str(number)))],
+               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 - 40, 80, 80), (1, 1, 1, 1),
+                                   sprite="lock")]),
+                label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT)])
+
+
+def item_row(names_and_captions, class_name, select_method, colors, top=300, height=300):
+    """Lays the items out in one row (two rows when there are more than four)."""
+    n = len(names_and_captions)
+    per_row = n if n <= 4 else (n + 1) // 2
+    w = 280 if per_row <= 4 else 220
+    gap = 40
+    items = []
+    for i, (name, caption) in enumerate(names_and_captions):
+        row, col = divmod(i, per_row)
+        count = min(per_row, n - row * per_row)
+        left = (1920 - (count * w + (count - 1) * gap)) / 2
+        r = rect(left + col * (w + gap), top + row * (height + 40), w, height)
+        items.append(selection_item(name, i + 1, r, caption, class_name, select_method,
+                                    colors[i % len(colors)]))
+    return items
+
+
+def selection_scene(*, scene, title, class_name, select_method, item_field, items, colors,
+                    unlock_field, unlock_class, unlock_caption, extra_fields=None):
+    """A whole selection screen: camera, the screen behaviour and its canvas."""
+    item_objects = item_row(items, class_name, select_method, colors)
+    item_paths = ["Canvas/Items/" + o["name"] for o in item_objects]
+    fields = {
+        item_field: item_paths,
+        unlock_field: "Canvas/UnlockButton",
+        "Loading": "Canvas/Loading",
+        "Back": "Canvas/BackButton",
+        "butsound": "click",
+        "novideoDialouge": "Canvas/NoVideo",
+    }
+    if extra_fields:
+        fields.update(extra_fields(item_paths))
+    canvas = obj("Canvas", [], [
+        full_screen("Background", (0.18, 0.42, 0.62, 1)),
+        label("Title", rect(0, 80, 1920, 120), title, 72),
+        obj("Items", [], item_objects),
+        ui_button("UnlockButton", rect(1380, 900, 460, 120), unlock_caption,
+                  [handler("Canvas/UnlockButton", unlock_class, "ClickUnlockButton")],
+                  extra=[behaviour(unlock_class)]),
+        ui_button("BackButton", rect(80, 900, 240, 120), "返回 Back",
+                  [handler(SCREEN_OBJECT, class_name, "onBack")], clips=["BackAnim"]),
+        dialog("NoVideo", "暂无视频", [("Ok", "OK", [handler(SCREEN_OBJECT, class_name, "ok")])],
+               body="No video is available right now. Try again later."),
+        full_screen("Loading", (0, 0, 0, 0.85), active=False,
+                    children=[label("Text", rect(0, 500, 1920, 80), "Loading...", 56)]),
+    ])
+    return {"scene": scene, "objects": [
+        obj("Main Camera", [camera(main=True), audio()], tag="MainCamera"),
+        obj(SCREEN_OBJECT, [behaviour(class_name, fields)]),
+        canvas,
+    ]}
+
+
+def level_selection():
+    return selection_scene(
+        scene="LevelSelection_sir", title="选择关卡 Choose a level", class_name="LevelSelection",
+        select_method="OnLevelSelect", item_field="Level",
+        items=[("Level%d" % n, "Level %d" % n) for n in range(1, 9)],
+        colors=[(0.98, 0.85, 0.35, 1)], unlock_field="levelunlockButton",
+        unlock_class="UnlockLevel", unlock_caption="看视频解锁关卡",
+        extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"})
+
+
+def car_selection():
+    names = [("Taxi1", "Taxi 1"), ("Taxi2", "Taxi 2"), ("Taxi3", "Taxi 3"), ("Car1", "Car 1"),
+             ("Car2", "Car 2"), ("Car3", "Car 3"), ("SchoolBus", "School bus")]
+    return selection_scene(
+        scene="CarSelect", title="选择车辆 Choose a vehicle", class_name="CarSelection",
+        select_method="OnCarSelect", item_field="Car", items=names,
+        colors=[(0.98, 0.85, 0.2, 1), (0.95, 0.75, 0.2, 1), (0.9, 0.65, 0.15, 1),
+                (0.85, 0.25, 0.25, 1), (0.25, 0.55, 0.9, 1), (0.3, 0.8, 0.4, 1),
+                (1, 0.8, 0.1, 1)],
+        unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁车辆",
+        extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths]})
+
+
+def sky_selection():
+    return selection_scene(
+        scene="SkySelect", title="选择天空 Choose the sky", class_name="SkySelection",
+        select_method="OnSkySelect", item_field="Sky",
+        items=[("Day", "Day"), ("Evening", "Evening")],
+        colors=[(0.55, 0.78, 1, 1), (0.95, 0.55, 0.3, 1)], unlock_field="UnlockButton",
+        unlock_class="UnlockSky", unlock_caption="看视频解锁天空")
+
+
+def weather_selection():
+    return selection_scene(
+        scene="WeatherSelect", title="选择天气 Choose the weather", class_name="WeatherSelection",
+        select_method="OnWeatherSelect", item_field="Weather",
+        items=[("Dry", "Dry"), ("Rain", "Rain")],
+        colors=[(0.95, 0.9, 0.5, 1), (0.5, 0.6, 0.75, 1)], unlock_field="UnlockButton",
+        unlock_class="UnlockWeather", unlock_caption="看视频解锁天气")

@@ -1,0 +1,89 @@
+// Reading scenario scripts: words, quotes, comments, and the line of every unreadable command.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/script/script.h"
+
+namespace sr::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(ScriptParseTest, WordsQuotesAndComments) {
+    EXPECT_THAT(split_words("open \"Zorv City\"  # the city"), ElementsAre("open", "Zorv City"));
+    EXPECT_THAT(split_words("expect text A/B = \"say \\\"hi\\\" # not a comment\""),
+                ElementsAre("expect", "text", "A/B", "=", "say \"hi\" # not a comment"));
+    EXPECT_THAT(split_words("   # only a comment"), ElementsAre());
+    EXPECT_THAT(split_words("text P = \"\""), ElementsAre("text", "P", "=", ""));
+}
+
+TEST(ScriptParseTest, ReadsCommandsWithTheirLines) {
+    Script s = parse_script("# a comment\n\nopen \"Zorv City\"\nuntil fill Canvas/Bar <= 0.25 max 30\n"
+                            "place Bus 10 -4.5 90\nuntil text T = \"max\"\n", "s");
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[0].args[0], "Zorv City");
+    const Command& until = s.commands[1];
+    EXPECT_EQ(until.kind, Command::Kind::Until);
+    EXPECT_EQ(until.number, 30);
+    EXPECT_EQ(until.condition.kind, Condition::Kind::Fill);
+    EXPECT_EQ(until.condition.op, CompareOp::Le);
+    EXPECT_EQ(until.condition.number, 0.25);
+    EXPECT_EQ(s.commands[2].kind, Command::Kind::PlacePoint);
+    EXPECT_EQ(s.commands[2].number2, -4.5);
+    EXPECT_EQ(*s.commands[2].yaw, 90);
+    // A quoted "max" is the text, not the bound.
+    EXPECT_EQ(s.commands[3].number, 120);
+    EXPECT_EQ(s.commands[3].condition.name, "max");
+}
+
+struct BadLine {
+    const char* line;
+    const char* reason;
+};
+
+const BadLine bad_lines[] = {
+    {"wait 3", "unknown command \"wait\""},
+    {"frames x", "frames takes a count of 0 or more"},
+    {"frames -1", "frames takes a count of 0 or more"},
+    {"seconds", "usage: seconds S"},
+    {"key jump down", "unknown key \"jump\""},
+    {"key up sideways", "a key goes down or up"},
+    {"tilt 2", "tilt goes from -1 to 1"},
+    {"wheel left", "wheel must be a number"},
+    {"ads maybe", "ads takes watch, skip or none"},
+    {"store LevelNo 1.5", "a stored value is a 32-bit whole number"},
+    {"store LevelNo 3000000000", "a stored value is a 32-bit whole number"},
+    {"open \"Zorv City", "a quoted name is not closed"},
+    {"open Zorv\"City\"", "a quote inside a word"},
+    {"expect fill Bar == 1", "\"==\" is not a comparison"},
+    {"expect glow Bar", "unknown condition \"glow\""},
+    {"expect", "a condition is missing"},
+    {"until active", "usage: active PATH"},
+    {"until active A max 0", "the bound after max must be more than 0 seconds"},
+    {"expect param Kid ToWalk = yes", "a parameter is true or false"},
+    {"expect text T < \"a\"", "a text compares with = or !="},
+    {"expect store LevelNo = many", "a stored value is a whole number"},
+    {"call Bell Bell", "usage: call PATH CLASS METHOD [ARG]"},
+    {"place Bus", "usage: place PATH TARGET_PATH"},
+    {"place Bus 1 north", "Z must be a number"},
+    {"message AndroidObj AdSuccessCallBack", "usage: message OBJECT METHOD ARG"},
+};
+
+class BadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadLineTest, NamesTheLineAndWhy) {
+    try {
+        parse_script("open Yard\n# fine so far\n" + std::string(GetParam().line) + "\nframes 1\n", "bad.script");
+        FAIL() << "read without complaint: " << GetParam().line;
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line(), 3);
+        EXPECT_THAT(e.what(), HasSubstr(std::string("bad.script:3: ") + GetParam().reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadLineTest, ::testing::ValuesIn(bad_lines));
+
+}  // namespace
+}  // namespace sr::test

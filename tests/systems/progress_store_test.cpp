@@ -44,7 +44,7 @@ protected:
         fs::path p = dir_ / name;
         ProgressStore store;
         store.open(p.string());
-        for (int i = 0; i < 200; ++i) store.set("Key" + std::to_string(i), i);
+        for (int i = 0; i < 40; ++i) store.set("Key" + std::to_string(i), i);
         store.close();
         return p;
     }

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/vehicle/vehicle_drive.h"
+#include "systems_rig.h"
+
+namespace sr::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// What an object hears over n steps when it entered in the first: the entry, then one stay per step.
+Lines entry_then_stays(const std::string& other, int steps) {
+    Lines out{"fixed", "enter " + other};
+    for (int i = 1; i < steps; ++i) {
+        out.push_back("fixed");
+        out.push_back("stay " + other);
+    }
+    return out;
+}
+
+Lines hits(const Lines& lines) {
+    Lines out;
+    for (const auto& l : lines)
+        if (l.rfind("hit ", 0) == 0) out.push_back(l);
+    return out;
+}
+
+int steps_heard(const std::string& object) {
+    int n = 0;
+    for (const auto& e : heard(object, true)) n += e == "fixed";
+    return n;
+}
+
+// A bus (rigid body with a solid box) south of a trigger zone.
+struct ZoneScene : SystemsRig {
+    ZoneScene() {
+        open([](Engine& e) {
+            Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+            bus->add_component<RigidBody>();
+            box(*bus, 3, 10, false);
+            box(*probed(e, "Zone", 0, 40), 6, 12, true);
+        });
+    }
+    void place_bus(float z) { engine->find("Bus")->set_position({0, 0, z}); }
+};
+
+TEST(Triggers, AnEntryThenAStayInEveryFollowingStep) {
+    ZoneScene rig;
+    rig.engine->run_frames(30);
+    EXPECT_TRUE(heard("Zone").empty());
+    contact_log().clear();
+    rig.place_bus(40);
+    rig.engine->run_frames(60);
+    int steps = steps_heard("Zone");
+    ASSERT_EQ(steps, 50);
+    EXPECT_EQ(heard("Zone", true), entry_then_stays("Bus", steps));
+    EXPECT_EQ(heard("Bus", true), entry_then_stays("Zone", steps));
+    // Leaving ends the stays; nothing reports the exit.
+    contact_log().clear();
+    rig.place_bus(-40);
+    rig.engine->run_frames(30);
+    EXPECT_TRUE(heard("Zone").empty());
+}
+
+TEST(Triggers, AHeldBodyKeepsStayingAndStandsStill) {
+    ZoneScene rig;
+    rig.place_bus(38);
+    rig.engine->run_frames(6);
+    rig.engine->find("Bus")->get_component<RigidBody>()->set_kinematic(true);
+    EXPECT_NE(rig.engine->trace().last("kinematic").find(R"("path":"Bus","value":true)"), std::string::npos);
+    contact_log().clear();
+    rig.engine->run_frames(120);
+    int steps = steps_heard("Zone");
+    ASSERT_EQ(steps, 100);
+    Lines expected;
+    for (int i = 0; i < steps; ++i) expected.insert(expected.end(), {"fixed", "stay Bus"});
+    EXPECT_EQ(heard("Zone", true), expected);
+    Vec3 p = rig.engine->find("Bus")->position();
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.z, 38.0f);
+}
+
+TEST(Triggers, SwitchingEitherSideOffSilencesThePairAndBackOnEntersAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine&, bool on)> toggle;
+    };
+    const Case cases[] = {
+        {"zone", [](Engine& e, bool on) { e.find("Zone")->set_active(on); }},
+        {"bus", [](Engine& e, bool on) { e.find("Bus")->set_active(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoneScene rig;
+        rig.place_bus(40);
+        rig.engine->run_frames(12);
+        c.toggle(*rig.engine, false);
+        contact_log().clear();
+        rig.engine->run_frames(30);
+        EXPECT_TRUE(heard("Zone").empty());
+        EXPECT_TRUE(heard("Bus").empty());
+        c.toggle(*rig.engine, true);
+        rig.engine->run_frames(3);
+        EXPECT_EQ(heard("Zone"), (Lines{"enter Bus", "stay Bus"}));
+        EXPECT_EQ(rig.errors(), Lines{});
+    }
+}
+
+TEST(Triggers, AZoneSwitchedOffByItsOwnEntryHandlerGivesNoStay) {
+    ZoneScene rig;
+    Engine& e = *rig.engine;
+    e.find("Bus")->get_component<ContactProbe>()->switch_off_on_enter = "Zone";
+    rig.place_bus(40);
+    e.run_frames(30);
+    // The trigger's side hears first; after the bus's handler switched the zone off, no stays.
+    EXPECT_EQ(heard("Zone"), Lines{"enter Bus"});
+    EXPECT_EQ(heard("Bus"), Lines{"enter Zone"});
+    e.find("Bus")->get_component<ContactProbe>()->switch_off_on_enter.clear();
+    e.find("Zone")->set_active(true);
+    e.run_frames(2);
+    EXPECT_EQ(heard("Bus"), (Lines{"enter Zone", "enter Zone"}));
+}
+
+TEST(Triggers, ADestroyedZoneFallsSilent) {
+    ZoneScene rig;
+    rig.place_bus(40);
+    rig.engine->run_frames(6);
+    destroy(rig.engine->find("Zone"));
+    contact_log().clear();
+    rig.engine->run_frames(30);
+    EXPECT_TRUE(heard("Bus").empty());
+    EXPECT_EQ(rig.errors(), Lines{});
+}
+
+TEST(Triggers, EntriesComeBeforeStaysAndEachInSceneOrder) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        box(*bus, 2, 2, false);
+        box(*probed(e, "Wide", 0, 0), 100, 100, true);
+        box(*probed(e, "SmallA", 30, 0), 4, 4, true);
+        box(*probed(e, "SmallB", 31, 0), 4, 4, true);
+    });
+    rig.engine->run_frames(3);
+    EXPECT_EQ(heard("Bus"), (Lines{"enter Wide", "stay Wide"}));
+    contact_log().clear();
+    rig.engine->find("Bus")->set_position({30.5f, 0, 0});
+    rig.engine->run_frames(2);
+    Lines bus = heard("Bus");
+    ASSERT_GE(bus.size(), 3u);
+    Lines first_step(bus.begin(), bus.begin() + 3);
+    EXPECT_EQ(first_step, (Lines{"enter SmallA", "enter SmallB", "stay Wide"}));
+}
+
+TEST(Triggers, OnlyPairsWithABodyAndNotWithinOneBodyCount) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        box(*probed(e, "ZoneA", 0, 0), 10, 10, true);
+        box(*probed(e, "ZoneB", 2, 0), 10, 10, true);  // two static zones overlapping
+        box(*probed(e, "Kerb", 0, 2), 10, 1, false);   // a static kerb inside both
+        Ref<GameObject> bus = probed(e, "Bus", 100, 0);
+        bus->add_component<RigidBody>();
+        box(*bus, 3, 10, false);
+        box(*probed(e, "Door", 0, 0, 0, bus), 1, 1, true);  // the bus's own trigger
+    });
+    rig.engine->run_frames(30);
+    EXPECT_TRUE(heard("ZoneA").empty());
+    EXPECT_TRUE(heard("ZoneB").empty());
+    EXPECT_TRUE(heard("Kerb").empty());
+    EXPECT_TRUE(heard("Door").empty());
+    EXPECT_TRUE(heard("Bus").empty());
+}
+
+TEST(Collisions, ABeginReachesBothSidesOnce) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        box(*bus, 3, 10, false);
+        bus->add_component<VehicleDrive>();
+        box(*probed(e, "Wall", 0, 20), 30, 1, false);
+    });
+    rig.engine->input().set_key("up", true);
+    rig.engine->run_frames(240);
+    EXPECT_EQ(heard("Bus"), Lines{"hit Wall"});
+    EXPECT_EQ(heard("Wall"), Lines{"hit Bus"});
+    // The wall stopped the bus: its front (5 m ahead of its centre) is at the wall's face.
+    EXPECT_NEAR(rig.engine->find("Bus")->position().z, 14.5f, 0.1f);
+}
+
+TEST(Collisions, AndTriggersOfAChildColliderAlsoReachTheBody) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        bus->add_component<VehicleDrive>();
+        box(*probed(e, "Shell", 0, 0, 0, bus), 3, 10, false);
+        box(*probed(e, "Zone", 0, 0), 6, 12, true);
+        box(*probed(e, "Wall", 0, 20), 30, 1, false);
+    });
+    rig.engine->run_frames(2);
+    EXPECT_EQ(heard("Zone"), Lines{"enter Shell"});
+    EXPECT_EQ(heard("Shell"), Lines{"enter Zone"});
+    EXPECT_EQ(heard("Bus"), Lines{"enter Zone"});
+    contact_log().clear();
+    rig.engine->input().set_key("up", true);
+    rig.engine->run_frames(240);
+    EXPECT_EQ(heard("Wall"), Lines{"hit Shell"});
+    EXPECT_EQ(hits(heard("Bus")), Lines{"hit Wall"});
+    EXPECT_EQ(hits(heard("Shell")), Lines{"hit Wall"});
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -97,60 +97,64 @@ struct SeatedGroups<VehicleController> {
 // The entry rows, in dispatch order; rows 0 to 2 are the barrier chain.
 template <class V>
 constexpr EntryRow<V> entry_rows[] = {
-    // tag             barrier arrival          waiting group                    route          reach show camera     stop   seat on
-    {"Barrier0",       0, Arrival::None,   nullptr,                         nullptr,         -1, -1, no_camera, false, Seat::None},
-    {"Barrier1",       1, Arrival::None,   nullptr,                         nullptr,         -1, -1, no_camera, false, Seat::None},
-    {"Barrier2",       2, Arrival::None,   nullptr,                         nullptr,         -1, -1, no_camera, false, Seat::None},
-    {"Level1_Stop1",  -1, Arrival::Full,   &V::L1_FirstStop_Hide_Person,    &V::L1_Bus_stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level1_Drop",   -1, Arrival::Full,   nullptr,                         &V::L1_Bus_stop,  1, -1, 0.0f,      false, Seat::None},
-    {"Level2_Stop1",  -1, Arrival::Full,   &V::L2_FirstStop_Hide_Person,    &V::L2_Bus_stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level2_Stop2",  -1, Arrival::Full,   &V::L2_SecondStop_Hide_Person,   &V::L2_Bus_stop,  1,  2, 0.0f,      true,  Seat::None},
-    {"Level2_Drop",   -1, Arrival::Full,   nullptr,                         &V::L2_Bus_stop,  2, -1, 1.0f,      false, Seat::None},
-    {"Level3_Drop1",  -1, Arrival::Full,   nullptr,                         &V::L3_Bus_Stop,  0,  1, 0.0f,      false, Seat::L2},
-    {"Level3_Drop2",  -1, Arrival::Full,   nullptr,                         &V::L3_Bus_Stop,  1, -1, 0.0f,      false, Seat::None},
-    {"Level4_Stop1",  -1, Arrival::Full,   &V::L4_FirstStop_Hide_Person,    &V::L4_Bus_Stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level4_Refill", -1, Arrival::Refuel, nullptr,                         &V::L4_Bus_Stop,  1,  2, no_camera, false, Seat::None},
-    {"Level4_Drop",   -1, Arrival::Full,   nullptr,                         &V::L4_Bus_Stop,  2, -1, 0.0f,      false, Seat::None},
-    {"Level5_Stop1",  -1, Arrival::Full,   &V::L5_FirstStop_Hide_Person,    &V::L5_Bus_Stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level5_Drop",   -1, Arrival::Full,   nullptr,                         &V::L5_Bus_Stop,  1,  2, 0.0f,      false, Seat::None},
-    {"Parking",       -1, Arrival::Full,   nullptr,                         &V::L5_Bus_Stop,  2, -1, 0.0f,      false, Seat::None},
-    {"Level6_Stop1",  -1, Arrival::Full,   &V::L6_FirstStop_Hide_Person,    &V::L6_Bus_Stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level4_Refill", -1, Arrival::Refuel, nullptr,                         &V::L6_Bus_Stop,  1,  2, no_camera, false, Seat::None},
-    {"Level6_Drop",   -1, Arrival::Full,   nullptr,                         &V::L6_Bus_Stop,  2, -1, 0.0f,      false, Seat::None},
-    {"Level7_Stop1",  -1, Arrival::Full,   nullptr,                         &V::L7_Bus_Stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level7_Drop",   -1, Arrival::Full,   nullptr,                         &V::L7_Bus_Stop,  1, -1, 0.0f,      false, Seat::None},
-    {"Level8_Stop1",  -1, Arrival::Full,   &V::L8_FirstStop_Hide_Person,    &V::L8_Bus_Stop,  0,  1, 0.0f,      true,  Seat::None},
-    {"Level8_Drop",   -1, Arrival::Full,   nullptr,                         &V::L8_Bus_Stop,  1,  2, 0.0f,      false, Seat::None},
-    {"Level4_Refill", -1, Arrival::Refuel, nullptr,                         &V::L8_Bus_Stop,  2,  3, no_camera, false, Seat::None},
-    {"Level8_Park",   -1, Arrival::Quiet,  nullptr,                         &V::L8_Bus_Stop,  3, -1, 0.0f,      false, Seat::None},
+    // clang-format off
+    // tag            barrier arrival          waiting group                  route            reach show camera     stop   seat on
+    {"Barrier0",      0,      Arrival::None,   nullptr,                       nullptr,         -1,   -1,  no_camera, false, Seat::None},
+    {"Barrier1",      1,      Arrival::None,   nullptr,                       nullptr,         -1,   -1,  no_camera, false, Seat::None},
+    {"Barrier2",      2,      Arrival::None,   nullptr,                       nullptr,         -1,   -1,  no_camera, false, Seat::None},
+    {"Level1_Stop1",  -1,     Arrival::Full,   &V::L1_FirstStop_Hide_Person,  &V::L1_Bus_stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level1_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L1_Bus_stop, 1,    -1,  0.0f,      false, Seat::None},
+    {"Level2_Stop1",  -1,     Arrival::Full,   &V::L2_FirstStop_Hide_Person,  &V::L2_Bus_stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level2_Stop2",  -1,     Arrival::Full,   &V::L2_SecondStop_Hide_Person, &V::L2_Bus_stop, 1,    2,   0.0f,      true,  Seat::None},
+    {"Level2_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L2_Bus_stop, 2,    -1,  1.0f,      false, Seat::None},
+    {"Level3_Drop1",  -1,     Arrival::Full,   nullptr,                       &V::L3_Bus_Stop, 0,    1,   0.0f,      false, Seat::L2},
+    {"Level3_Drop2",  -1,     Arrival::Full,   nullptr,                       &V::L3_Bus_Stop, 1,    -1,  0.0f,      false, Seat::None},
+    {"Level4_Stop1",  -1,     Arrival::Full,   &V::L4_FirstStop_Hide_Person,  &V::L4_Bus_Stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level4_Refill", -1,     Arrival::Refuel, nullptr,                       &V::L4_Bus_Stop, 1,    2,   no_camera, false, Seat::None},
+    {"Level4_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L4_Bus_Stop, 2,    -1,  0.0f,      false, Seat::None},
+    {"Level5_Stop1",  -1,     Arrival::Full,   &V::L5_FirstStop_Hide_Person,  &V::L5_Bus_Stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level5_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L5_Bus_Stop, 1,    2,   0.0f,      false, Seat::None},
+    {"Parking",       -1,     Arrival::Full,   nullptr,                       &V::L5_Bus_Stop, 2,    -1,  0.0f,      false, Seat::None},
+    {"Level6_Stop1",  -1,     Arrival::Full,   &V::L6_FirstStop_Hide_Person,  &V::L6_Bus_Stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level4_Refill", -1,     Arrival::Refuel, nullptr,                       &V::L6_Bus_Stop, 1,    2,   no_camera, false, Seat::None},
+    {"Level6_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L6_Bus_Stop, 2,    -1,  0.0f,      false, Seat::None},
+    {"Level7_Stop1",  -1,     Arrival::Full,   nullptr,                       &V::L7_Bus_Stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level7_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L7_Bus_Stop, 1,    -1,  0.0f,      false, Seat::None},
+    {"Level8_Stop1",  -1,     Arrival::Full,   &V::L8_FirstStop_Hide_Person,  &V::L8_Bus_Stop, 0,    1,   0.0f,      true,  Seat::None},
+    {"Level8_Drop",   -1,     Arrival::Full,   nullptr,                       &V::L8_Bus_Stop, 1,    2,   0.0f,      false, Seat::None},
+    {"Level4_Refill", -1,     Arrival::Refuel, nullptr,                       &V::L8_Bus_Stop, 2,    3,   no_camera, false, Seat::None},
+    {"Level8_Park",   -1,     Arrival::Quiet,  nullptr,                       &V::L8_Bus_Stop, 3,    -1,  0.0f,      false, Seat::None},
+    // clang-format on
 };
 
 // The stay rows, in dispatch order.
 template <class V>
 constexpr StayRow<V> stay_rows[] = {
-    // tag             sequence                  zone   walking group                            seat      open latch                          close latch                          bye    closing           level 1
-    {"Level1_Stop1",  Sequence::Boarding,       true,  {&V::L1_FirstStop_Bus_child},            Seat::L1, &V::Open_controler,                 &V::Close_Controler,                 true,  "Delay",          true},
-    {"Level1_Drop",   Sequence::DropOff,        false, {&V::Drop_Person_Hide},                  Seat::L1, &V::Drop_Open_controler,            &V::Drop_Close_Controler,            false, "DialogBoxDelay", true},
-    {"Level2_Stop1",  Sequence::Boarding,       true,  {nullptr, &V::L2_SecondStop_Bus_Child, 0}, Seat::L2, &V::Open_controler,               &V::Close_Controler,                 true,  "Delay",          false},
-    {"Level2_Stop2",  Sequence::Boarding,       true,  {nullptr, &V::L2_SecondStop_Bus_Child, 1}, Seat::L2, &V::Open_controler,               &V::Close_Controler,                 true,  "Delay",          false},
-    {"Level2_Drop",   Sequence::DropOff,        false, {&V::Drop_Person_Hide},                  Seat::L2, &V::Drop_Open_controler,            &V::Drop_Close_Controler,            false, "DialogBoxDelay", false},
-    {"Level3_Drop1",  Sequence::FallingDropOff, true,  {nullptr, &V::L3_Drop_Person_Hide, 0},   Seat::L2, &V::Drop_Open_controler,            &V::Drop_Close_Controler,            false, "Delay",          false},
-    {"Level3_Drop2",  Sequence::DropOff,        false, {nullptr, &V::L3_Drop_Person_Hide, 1},   Seat::L2, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "DialogBoxDelay", false},
-    {"Level4_Stop1",  Sequence::Boarding,       true,  {&V::L4_FirstStop_Bus_Child},            Seat::L4, &V::Open_controler,                 &V::Close_Controler,                 true,  "Delay",          false},
-    {"Level4_Refill", Sequence::Refuel,         false, {},                                      Seat::None, &V::refill,                       nullptr,                             false, nullptr,          false},
-    {"Level4_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                  Seat::L4, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "DialogBoxDelay", false},
-    {"Level5_Stop1",  Sequence::Boarding,       true,  {&V::L5_FirstStop_Bus_Child},            Seat::L5, &V::Open_controler,                 &V::Close_Controler,                 true,  "Delay",          false},
-    {"Level5_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                  Seat::L5, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "Delay",          false},
-    {"Parking",       Sequence::Parking,        false, {},                                      Seat::None, nullptr,                          nullptr,                             false, "DialogBoxDelay", false},
-    {"Level6_Stop1",  Sequence::Boarding,       true,  {&V::L6_FirstStop_Bus_Child},            Seat::L6, &V::Open_controler,                 &V::Close_Controler,                 false, "Delay",          false},
-    {"Level4_Refill", Sequence::Refuel,         false, {},                                      Seat::None, &V::refill,                       nullptr,                             false, nullptr,          false},
-    {"Level6_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                  Seat::L6, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "DialogBoxDelay", false},
-    {"Level7_Stop1",  Sequence::Boarding,       true,  {&V::L7_FirstStop_Bus_Child},            Seat::L7, &V::Open_controler,                 &V::Close_Controler,                 false, "Delay",          false},
-    {"Level7_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                  Seat::L7, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "DialogBoxDelay", false},
-    {"Level8_Stop1",  Sequence::Boarding,       true,  {&V::L8_FirstStop_Bus_Child},            Seat::L8, &V::Open_controler,                 &V::Close_Controler,                 true,  "Delay",          false},
-    {"Level8_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                  Seat::L8, &V::second_Drop_Open_controler,     &V::second_Drop_Close_Controler,     false, "Delay",          false},
-    {"Level4_Refill", Sequence::Refuel,         false, {},                                      Seat::None, &V::refill,                       nullptr,                             false, nullptr,          false},
-    {"Level8_Park",   Sequence::Parking,        false, {},                                      Seat::None, nullptr,                          nullptr,                             false, "DialogBoxDelay", false},
+    // clang-format off
+    // tag            sequence                  zone   walking group                              seat        open latch                      close latch                      bye    closing           level 1
+    {"Level1_Stop1",  Sequence::Boarding,       true,  {&V::L1_FirstStop_Bus_child},              Seat::L1,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          true},
+    {"Level1_Drop",   Sequence::DropOff,        false, {&V::Drop_Person_Hide},                    Seat::L1,   &V::Drop_Open_controler,        &V::Drop_Close_Controler,        false, "DialogBoxDelay", true},
+    {"Level2_Stop1",  Sequence::Boarding,       true,  {nullptr, &V::L2_SecondStop_Bus_Child, 0}, Seat::L2,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          false},
+    {"Level2_Stop2",  Sequence::Boarding,       true,  {nullptr, &V::L2_SecondStop_Bus_Child, 1}, Seat::L2,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          false},
+    {"Level2_Drop",   Sequence::DropOff,        false, {&V::Drop_Person_Hide},                    Seat::L2,   &V::Drop_Open_controler,        &V::Drop_Close_Controler,        false, "DialogBoxDelay", false},
+    {"Level3_Drop1",  Sequence::FallingDropOff, true,  {nullptr, &V::L3_Drop_Person_Hide, 0},     Seat::L2,   &V::Drop_Open_controler,        &V::Drop_Close_Controler,        false, "Delay",          false},
+    {"Level3_Drop2",  Sequence::DropOff,        false, {nullptr, &V::L3_Drop_Person_Hide, 1},     Seat::L2,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "DialogBoxDelay", false},
+    {"Level4_Stop1",  Sequence::Boarding,       true,  {&V::L4_FirstStop_Bus_Child},              Seat::L4,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          false},
+    {"Level4_Refill", Sequence::Refuel,         false, {},                                        Seat::None, &V::refill,                     nullptr,                         false, nullptr,          false},
+    {"Level4_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                    Seat::L4,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "DialogBoxDelay", false},
+    {"Level5_Stop1",  Sequence::Boarding,       true,  {&V::L5_FirstStop_Bus_Child},              Seat::L5,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          false},
+    {"Level5_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                    Seat::L5,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "Delay",          false},
+    {"Parking",       Sequence::Parking,        false, {},                                        Seat::None, nullptr,                        nullptr,                         false, "DialogBoxDelay", false},
+    {"Level6_Stop1",  Sequence::Boarding,       true,  {&V::L6_FirstStop_Bus_Child},              Seat::L6,   &V::Open_controler,             &V::Close_Controler,             false, "Delay",          false},
+    {"Level4_Refill", Sequence::Refuel,         false, {},                                        Seat::None, &V::refill,                     nullptr,                         false, nullptr,          false},
+    {"Level6_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                    Seat::L6,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "DialogBoxDelay", false},
+    {"Level7_Stop1",  Sequence::Boarding,       true,  {&V::L7_FirstStop_Bus_Child},              Seat::L7,   &V::Open_controler,             &V::Close_Controler,             false, "Delay",          false},
+    {"Level7_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                    Seat::L7,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "DialogBoxDelay", false},
+    {"Level8_Stop1",  Sequence::Boarding,       true,  {&V::L8_FirstStop_Bus_Child},              Seat::L8,   &V::Open_controler,             &V::Close_Controler,             true,  "Delay",          false},
+    {"Level8_Drop",   Sequence::DropOff,        true,  {&V::Drop_Person_Hide},                    Seat::L8,   &V::second_Drop_Open_controler, &V::second_Drop_Close_Controler, false, "Delay",          false},
+    {"Level4_Refill", Sequence::Refuel,         false, {},                                        Seat::None, &V::refill,                     nullptr,                         false, nullptr,          false},
+    {"Level8_Park",   Sequence::Parking,        false, {},                                        Seat::None, nullptr,                        nullptr,                         false, "DialogBoxDelay", false},
+    // clang-format on
 };
 
 }  // namespace
@@ -195,10 +199,17 @@ void RouteMission<V>::play_entry(const EntryRow<V>& row) {
         return;
     }
     switch (row.arrival) {
-        case Arrival::Full: arrive(true); break;
-        case Arrival::Quiet: arrive(false); break;
-        case Arrival::Refuel: refuel_arrive(); break;
-        case Arrival::None: break;
+        case Arrival::Full:
+            arrive(true);
+            break;
+        case Arrival::Quiet:
+            arrive(false);
+            break;
+        case Arrival::Refuel:
+            refuel_arrive();
+            break;
+        case Arrival::None:
+            break;
     }
     if (row.waiting) (v.*row.waiting)->set_active(false);
     auto& route = v.*row.route;
@@ -251,11 +262,21 @@ void RouteMission<V>::on_trigger_stay(Collider& other) {
     for (const StayRow<V>& row : stay_rows<V>) {
         if (tag != row.tag) continue;
         switch (row.sequence) {
-            case Sequence::Boarding: board(row, zone); break;
-            case Sequence::DropOff: drop_off(row, zone); break;
-            case Sequence::FallingDropOff: falling_drop_off(row, zone); break;
-            case Sequence::Refuel: refuel(zone); break;
-            case Sequence::Parking: park(zone); break;
+            case Sequence::Boarding:
+                board(row, zone);
+                break;
+            case Sequence::DropOff:
+                drop_off(row, zone);
+                break;
+            case Sequence::FallingDropOff:
+                falling_drop_off(row, zone);
+                break;
+            case Sequence::Refuel:
+                refuel(row, zone);
+                break;
+            case Sequence::Parking:
+                park(row, zone);
+                break;
         }
     }
 }
@@ -375,7 +396,7 @@ void RouteMission<V>::falling_drop_off(const StayRow<V>& row, GameObject& zone) 
 }
 
 template <class V>
-void RouteMission<V>::refuel(GameObject& zone) {
+void RouteMission<V>::refuel(const StayRow<V>& row, GameObject& zone) {
     V& v = vehicle();
     Image& meter = *v.Petrol_fill_image;
     meter.set_fill_amount(meter.fill_amount() + V::style.meter_step);
@@ -384,18 +405,18 @@ void RouteMission<V>::refuel(GameObject& zone) {
         v.it->Refill_Collider_False(zone.ref());
         v.it->Fuel_filler(game_object());
     }
-    if (!V::refill) {
+    if (!*row.open_latch) {
         v.it->timebar = true;
         v.UI_Hide->set_active(false);
-        V::refill = true;
+        *row.open_latch = true;
     }
 }
 
 template <class V>
-void RouteMission<V>::park(GameObject& zone) {
+void RouteMission<V>::park(const StayRow<V>& row, GameObject& zone) {
     if (parked_zone_ == zone.ref()) return;
     parked_zone_ = zone.ref();
-    invoke("DialogBoxDelay", usual_delay);
+    invoke(row.closing, usual_delay);
 }
 
 template <class V>
@@ -509,9 +530,9 @@ void RouteMission<V>::describe(Describe<V>& d) {
         d.need(field("CarAll").clip(V::style.door_open_clip)).need(field("CarAll").clip(V::style.door_close_clip));
     }
     // Every group that walks: its first three children each carry an animator with "ToWalk".
-    for (const char* name : {"L1_FirstStop_Bus_child", "L4_FirstStop_Bus_Child", "L5_FirstStop_Bus_Child",
-                             "L6_FirstStop_Bus_Child", "L7_FirstStop_Bus_Child", "L8_FirstStop_Bus_Child",
-                             "Drop_Person_Hide"})
+    for (const char* name :
+         {"L1_FirstStop_Bus_child", "L4_FirstStop_Bus_Child", "L5_FirstStop_Bus_Child", "L6_FirstStop_Bus_Child",
+          "L7_FirstStop_Bus_Child", "L8_FirstStop_Bus_Child", "Drop_Person_Hide"})
         d.need(field(name).children(0, 3).parameter("ToWalk"));
     d.need(field("L2_SecondStop_Bus_Child").entries(0, 2).children(0, 3).parameter("ToWalk"))
         .need(field("L3_Drop_Person_Hide").entries(0, 2).children(0, 3).parameter("ToWalk"));

@@ -27,12 +27,12 @@ enum class Seat : int;
 
 // Where the car plays a route differently from the bus.
 struct VehicleStyle {
-    float meter_step;          // boarding and refuel meter change per row and physics step
-    float level_one_delay;     // goodbye sound, release and hand-over delays in level 1's rows
-    bool door_on_body;         // door clips on CarAll rather than on child 0
+    float meter_step;       // boarding and refuel meter change per row and physics step
+    float level_one_delay;  // goodbye sound, release and hand-over delays in level 1's rows
+    bool door_on_body;      // door clips on CarAll rather than on child 0
     const char* door_open_clip;
     const char* door_close_clip;
-    bool level_one_door_first; // level 1's first stop opens the door before the children appear
+    bool level_one_door_first;  // level 1's first stop opens the door before the children appear
 };
 
 template <class Vehicle>
@@ -73,8 +73,8 @@ private:
     void board(const route::StayRow<Vehicle>& row, GameObject& zone);
     void drop_off(const route::StayRow<Vehicle>& row, GameObject& zone);
     void falling_drop_off(const route::StayRow<Vehicle>& row, GameObject& zone);
-    void refuel(GameObject& zone);
-    void park(GameObject& zone);
+    void refuel(const route::StayRow<Vehicle>& row, GameObject& zone);
+    void park(const route::StayRow<Vehicle>& row, GameObject& zone);
 
     // The parking zone whose hand-over is already scheduled, so a long stay hands over once.
     Ref<GameObject> parked_zone_;

@@ -5,9 +5,9 @@
 
 #include "missions/route_mission.h"
 #include "platform/audio.h"
+#include "platform/ref.h"
 #include "platform/reflection.h"
 #include "platform/rendering.h"
-#include "platform/ref.h"
 #include "platform/ui.h"
 
 namespace sr {

@@ -79,19 +79,28 @@ TEST_P(DropOff, LetsTheChildrenOutAndClosesWhenTheMeterIsAtItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, DropOff,
-    ::testing::Values(
-        DropCase{Mode::Bus, "Level4_Drop", 4, 0.0f, 1.0f, "Drop_Person_Hide", "L4_Sit_Person", 1001, Closing::HandOver, 180},
-        DropCase{Mode::Bus, "Level5_Drop", 5, 0.0f, 1.0f, "Drop_Person_Hide", "L5_Sit_Person", 1001, Closing::Release, 180},
-        DropCase{Mode::Car, "Level1_Drop", 1, 0.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 501, Closing::HandOver, 60},
-        DropCase{Mode::Car, "Level8_Drop", 8, 0.0f, 1.0f, "Drop_Person_Hide", "L8_Sit_Person", 501, Closing::Release, 180},
-        DropCase{Mode::Car, "Level3_Drop2", 3, 0.0f, 1.0f, "L3_Drop_Person_Hide1", "L2_Sit_Person", 501, Closing::HandOver, 180},
-        // A meter already at its end closes in the first step, right after the opening.
-        DropCase{Mode::Bus, "Level1_Drop", 1, 1.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 1, Closing::HandOver, 180},
-        DropCase{Mode::Bus, "Level7_Drop", 7, 1.0f, 1.0f, "Drop_Person_Hide", "L7_Sit_Person", 1, Closing::HandOver, 180},
-        // Level 3's first zone counts the meter down from its value at the start of the level.
-        DropCase{Mode::Bus, "Level3_Drop1", 3, 1.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 1001, Closing::Release, 180},
-        DropCase{Mode::Bus, "Level3_Drop1", 3, 0.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 1, Closing::Release, 180},
-        DropCase{Mode::Car, "Level3_Drop1", 3, 1.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 501, Closing::Release, 180}),
+    ::testing::Values(DropCase{Mode::Bus, "Level4_Drop", 4, 0.0f, 1.0f, "Drop_Person_Hide", "L4_Sit_Person", 1001,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Bus, "Level5_Drop", 5, 0.0f, 1.0f, "Drop_Person_Hide", "L5_Sit_Person", 1001,
+                               Closing::Release, 180},
+                      DropCase{Mode::Car, "Level1_Drop", 1, 0.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 501,
+                               Closing::HandOver, 60},
+                      DropCase{Mode::Car, "Level8_Drop", 8, 0.0f, 1.0f, "Drop_Person_Hide", "L8_Sit_Person", 501,
+                               Closing::Release, 180},
+                      DropCase{Mode::Car, "Level3_Drop2", 3, 0.0f, 1.0f, "L3_Drop_Person_Hide1", "L2_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      // A meter already at its end closes in the first step, right after the opening.
+                      DropCase{Mode::Bus, "Level1_Drop", 1, 1.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 1,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Bus, "Level7_Drop", 7, 1.0f, 1.0f, "Drop_Person_Hide", "L7_Sit_Person", 1,
+                               Closing::HandOver, 180},
+                      // Level 3's first zone counts the meter down from its value at the start of the level.
+                      DropCase{Mode::Bus, "Level3_Drop1", 3, 1.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 1001,
+                               Closing::Release, 180},
+                      DropCase{Mode::Bus, "Level3_Drop1", 3, 0.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 1,
+                               Closing::Release, 180},
+                      DropCase{Mode::Car, "Level3_Drop1", 3, 1.0f, 0.0f, "L3_Drop_Person_Hide0", "L2_Sit_Person", 501,
+                               Closing::Release, 180}),
     [](const auto& param_info) {
         return std::string(param_info.param.mode == Mode::Bus ? "Bus_" : "Car_") + param_info.param.tag + "_from_" +
                (param_info.param.start_meter == 0.0f ? "empty" : "full");

@@ -106,7 +106,8 @@ std::vector<RouteCase> every_route() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, Route, ::testing::ValuesIn(every_route()), [](const auto& param_info) {
-    return std::string(param_info.param.mode == Mode::Bus ? "Bus" : "Car") + "_level" + std::to_string(param_info.param.level);
+    return std::string(param_info.param.mode == Mode::Bus ? "Bus" : "Car") + "_level" +
+           std::to_string(param_info.param.level);
 });
 
 }  // namespace

@@ -49,7 +49,9 @@ Ref<GameObject> walkers(Engine& e, std::string name) {
     return group;
 }
 
-Ref<GameObject> plain(Engine& e, std::string name, bool active = false) { return e.create_object(std::move(name), {}, active); }
+Ref<GameObject> plain(Engine& e, std::string name, bool active = false) {
+    return e.create_object(std::move(name), {}, active);
+}
 
 UiImage& image(Ref<GameObject> object, float fill) {
     auto& img = object->add_component<UiImage>();
@@ -102,14 +104,22 @@ int route_length(int level) {
 
 std::vector<std::string> route_of(int level) {
     switch (level) {
-        case 1: return {"Level1_Stop1", "Level1_Drop"};
-        case 2: return {"Level2_Stop1", "Level2_Stop2", "Level2_Drop"};
-        case 3: return {"Level3_Drop1", "Level3_Drop2"};
-        case 4: return {"Level4_Stop1", "Level4_Refill", "Level4_Drop"};
-        case 5: return {"Level5_Stop1", "Level5_Drop", "Parking"};
-        case 6: return {"Level6_Stop1", "Level4_Refill", "Level6_Drop"};
-        case 7: return {"Level7_Stop1", "Level7_Drop"};
-        case 8: return {"Level8_Stop1", "Level8_Drop", "Level4_Refill", "Level8_Park"};
+        case 1:
+            return {"Level1_Stop1", "Level1_Drop"};
+        case 2:
+            return {"Level2_Stop1", "Level2_Stop2", "Level2_Drop"};
+        case 3:
+            return {"Level3_Drop1", "Level3_Drop2"};
+        case 4:
+            return {"Level4_Stop1", "Level4_Refill", "Level4_Drop"};
+        case 5:
+            return {"Level5_Stop1", "Level5_Drop", "Parking"};
+        case 6:
+            return {"Level6_Stop1", "Level4_Refill", "Level6_Drop"};
+        case 7:
+            return {"Level7_Stop1", "Level7_Drop"};
+        case 8:
+            return {"Level8_Stop1", "Level8_Drop", "Level4_Refill", "Level8_Park"};
     }
     return {};
 }
@@ -118,8 +128,8 @@ MissionRig::MissionRig(RigOptions settings) : options_(std::move(settings)) {
     register_classes();
     engine.trace().set_recording(true);
     Assets& a = engine.assets();
-    for (const char* clip : {"DoorAnim", "Door_Close_Anim", "CarDoorOpenWithAll", "CarDoorCloseWithAll", "FadeIn",
-                             "BarrierAnim"})
+    for (const char* clip :
+         {"DoorAnim", "Door_Close_Anim", "CarDoorOpenWithAll", "CarDoorCloseWithAll", "FadeIn", "BarrierAnim"})
         a.add_clip(clip, ClipAsset{});
     for (const char* sound : {"door", "bye", "complete"}) a.add_sound(sound, SoundRecipe{});
     engine.register_scene(scene_name, [this](Engine& e) { build(e); });
@@ -165,10 +175,10 @@ void MissionRig::build(Engine& e) {
                              "L4_FirstStop_Hide_Person", "L5_FirstStop_Hide_Person", "L6_FirstStop_Hide_Person",
                              "L7_FirstStop_Hide_Person", "L8_FirstStop_Hide_Person"})
         plain(e, name, true);
-    for (const char* name : {"L1_FirstStop_Bus_child", "L2_SecondStop_Bus_Child0", "L2_SecondStop_Bus_Child1",
-                             "L4_FirstStop_Bus_Child", "L5_FirstStop_Bus_Child", "L6_FirstStop_Bus_Child",
-                             "L7_FirstStop_Bus_Child", "L8_FirstStop_Bus_Child", "Drop_Person_Hide",
-                             "L3_Drop_Person_Hide0", "L3_Drop_Person_Hide1"})
+    for (const char* name :
+         {"L1_FirstStop_Bus_child", "L2_SecondStop_Bus_Child0", "L2_SecondStop_Bus_Child1", "L4_FirstStop_Bus_Child",
+          "L5_FirstStop_Bus_Child", "L6_FirstStop_Bus_Child", "L7_FirstStop_Bus_Child", "L8_FirstStop_Bus_Child",
+          "Drop_Person_Hide", "L3_Drop_Person_Hide0", "L3_Drop_Person_Hide1"})
         walkers(e, name);
     for (const char* name : {"L1_Sit_Person", "L2_Sit_Person", "L4_Sit_Person", "L5_Sit_Person", "L6_Sit_Person",
                              "L7_Sit_Person", "L8_Sit_Person"})

@@ -32,9 +32,18 @@ struct RigOptions {
     float fuel = 0.5f;
     int level = 1;  // the level manager's level number
 
-    RigOptions& meter(float fill) { boarding_meter = fill; return *this; }
-    RigOptions& fuel_at(float fill) { fuel = fill; return *this; }
-    RigOptions& at_level(int n) { level = n; return *this; }
+    RigOptions& meter(float fill) {
+        boarding_meter = fill;
+        return *this;
+    }
+    RigOptions& fuel_at(float fill) {
+        fuel = fill;
+        return *this;
+    }
+    RigOptions& at_level(int n) {
+        level = n;
+        return *this;
+    }
 };
 
 inline RigOptions options(Mode mode, std::vector<std::string> zones) {

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{Mode::Bus, "Level4_Stop1", "L4_FirstStop_Bus_Child", "L4_Sit_Person", 1001, 180, 180},
                       StopCase{Mode::Car, "Level1_Stop1", "L1_FirstStop_Bus_child", "L1_Sit_Person", 501, 60, 60},
                       StopCase{Mode::Car, "Level2_Stop2", "L2_SecondStop_Bus_Child1", "L2_Sit_Person", 501, 180, 180}),
-    [](const auto& param_info) { return std::string(param_info.param.mode == Mode::Bus ? "Bus_" : "Car_") + param_info.param.tag; });
+    [](const auto& param_info) {
+        return std::string(param_info.param.mode == Mode::Bus ? "Bus_" : "Car_") + param_info.param.tag;
+    });
 
 // The goodbye sound 3 s after the opening at the stops of levels 1, 2, 4, 5 and 8 only, and
 // what each stop's entry does to its waiting children and its route.
@@ -128,17 +130,17 @@ TEST_P(StopEntry, HidesTheWaitingChildrenMovesTheRouteAndSaysGoodbyeWhereDue) {
     EXPECT_EQ(rig.one_shots("Vehicle/Voice"), c.goodbye ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, StopEntry,
-                         ::testing::Values(
-                             StopEntryCase{"Level1_Stop1", "L1_FirstStop_Hide_Person", "L1_Target0", "L1_Target1", true},
-                             StopEntryCase{"Level2_Stop1", "L2_FirstStop_Hide_Person", "L2_Target0", "L2_Target1", true},
-                             StopEntryCase{"Level2_Stop2", "L2_SecondStop_Hide_Person", "L2_Target1", "L2_Target2", true},
-                             StopEntryCase{"Level4_Stop1", "L4_FirstStop_Hide_Person", "L4_Target0", "L4_Target1", true},
-                             StopEntryCase{"Level5_Stop1", "L5_FirstStop_Hide_Person", "L5_Target0", "L5_Target1", true},
-                             StopEntryCase{"Level6_Stop1", "L6_FirstStop_Hide_Person", "L6_Target0", "L6_Target1", false},
-                             StopEntryCase{"Level7_Stop1", "", "L7_Target0", "L7_Target1", false},
-                             StopEntryCase{"Level8_Stop1", "L8_FirstStop_Hide_Person", "L8_Target0", "L8_Target1", true}),
-                         [](const auto& param_info) { return std::string(param_info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Missions, StopEntry,
+    ::testing::Values(StopEntryCase{"Level1_Stop1", "L1_FirstStop_Hide_Person", "L1_Target0", "L1_Target1", true},
+                      StopEntryCase{"Level2_Stop1", "L2_FirstStop_Hide_Person", "L2_Target0", "L2_Target1", true},
+                      StopEntryCase{"Level2_Stop2", "L2_SecondStop_Hide_Person", "L2_Target1", "L2_Target2", true},
+                      StopEntryCase{"Level4_Stop1", "L4_FirstStop_Hide_Person", "L4_Target0", "L4_Target1", true},
+                      StopEntryCase{"Level5_Stop1", "L5_FirstStop_Hide_Person", "L5_Target0", "L5_Target1", true},
+                      StopEntryCase{"Level6_Stop1", "L6_FirstStop_Hide_Person", "L6_Target0", "L6_Target1", false},
+                      StopEntryCase{"Level7_Stop1", "", "L7_Target0", "L7_Target1", false},
+                      StopEntryCase{"Level8_Stop1", "L8_FirstStop_Hide_Person", "L8_Target0", "L8_Target1", true}),
+    [](const auto& param_info) { return std::string(param_info.param.tag); });
 
 // Level 2's second stop after its first: the entry refills the meter and clears the stop
 // latches, so the second boarding runs in full.

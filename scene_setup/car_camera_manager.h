@@ -1,8 +1,8 @@
 #pragma once
 // Points the chase camera on its own object at the chosen vehicle.
-#include "platform/vehicle.h"
 #include "platform/reflection.h"
 #include "platform/scene.h"
+#include "platform/vehicle.h"
 
 namespace sr {
 

@@ -1,8 +1,8 @@
 #include "scene_setup/car_change.h"
 
+#include "menus/store_keys.h"
 #include "platform/math.h"
 #include "platform/store.h"
-#include "menus/store_keys.h"
 
 namespace sr {
 

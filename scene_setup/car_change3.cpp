@@ -15,15 +15,12 @@ void CarChange3::on_create() {
     }
     BigBus->set_active(false);
     SmallCar->set_active(true);
-    // The bodies the number does not name stay as the scene has them.
-    switch (CarSelect) {
-        case 1: Taxi1->set_active(true); break;
-        case 2: Taxi2->set_active(true); break;
-        case 3: Taxi3->set_active(true); break;
-        case 4: Car1->set_active(true); break;
-        case 5: Car2->set_active(true); break;
-        case 6: Car3->set_active(true); break;
-        default: debug_log("车型编号不存在"); break;
+    // Numbers 1 to 6 name the bodies in this order; the others stay as the scene has them.
+    Ref<GameObject>* bodies[] = {&Taxi1, &Taxi2, &Taxi3, &Car1, &Car2, &Car3};
+    if (CarSelect >= 1 && CarSelect <= 6) {
+        (*bodies[CarSelect - 1])->set_active(true);
+    } else {
+        debug_log("车型编号不存在");
     }
 }
 

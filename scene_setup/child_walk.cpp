@@ -8,6 +8,8 @@ void childWalk::on_start() {
     anim->set_speed(0.7f);
 }
 
-void childWalk::describe(Describe<childWalk>& d) { d.need(self().component<Animator>()).need(self().parameter("ToWalk")); }
+void childWalk::describe(Describe<childWalk>& d) {
+    d.need(self().component<Animator>()).need(self().parameter("ToWalk"));
+}
 
 }  // namespace sr

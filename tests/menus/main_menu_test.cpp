@@ -173,7 +173,8 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
         EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
         EXPECT_EQ(count(c.event, {c.fragment}), 1);
     }
-    EXPECT_EQ(engine.take_opened_urls(), (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
+    EXPECT_EQ(engine.take_opened_urls(),
+              (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
 }
 
 }  // namespace

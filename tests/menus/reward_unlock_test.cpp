@@ -94,13 +94,14 @@ TEST_P(Unlock, SuccessAfterLeavingTheScreenStillUnlocks) {
     EXPECT_EQ(engine.active_scene_name(), c().screen->scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, Unlock,
-    ::testing::Values(UnlockCase{&level_screen, "2", 3, 4, 4},
-                      // After level 8: a stray success stores 10 and the screen looks the same.
-                      UnlockCase{&level_screen, "2", 9, 10, 8}, UnlockCase{&car_screen, "1", 6, 7, 7},
-                      UnlockCase{&sky_screen, "3", std::nullopt, 2, 2}, UnlockCase{&sky_screen, "3", 2, 2, 2},
-                      UnlockCase{&weather_screen, "4", 1, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(Kinds, Unlock,
+                         ::testing::Values(UnlockCase{&level_screen, "2", 3, 4, 4},
+                                           // After level 8: a stray success stores 10 and the screen looks the same.
+                                           UnlockCase{&level_screen, "2", 9, 10, 8},
+                                           UnlockCase{&car_screen, "1", 6, 7, 7},
+                                           UnlockCase{&sky_screen, "3", std::nullopt, 2, 2},
+                                           UnlockCase{&sky_screen, "3", 2, 2, 2},
+                                           UnlockCase{&weather_screen, "4", 1, 2, 2}));
 
 // A count at the top of the integer range cannot go up: the error names the key, nothing is
 // written and the screen stays.

@@ -24,15 +24,17 @@ struct Screen {
     int all_open;
 };
 
-inline const Screen level_screen{"LevelSelection_sir", "LevelSelection", "Level", 8, "levelunlockButton",
-                                 "OnLevelSelect", "UnlockLevel", "UnlockLevels", "LevelNo", "CarSelect",
-                                 "Main_Menu", 8};
-inline const Screen car_screen{"CarSelect",   "CarSelection", "Car",        7,  "carunlockButton",   "OnCarSelect",
-                               "UnlockCar",   "UnlockCars",   "CarNo",      "SkySelect", "LevelSelection_sir", 7};
-inline const Screen sky_screen{"SkySelect", "SkySelection", "Sky",       2,          "UnlockButton", "OnSkySelect",
-                               "UnlockSky", "UnlockSky",    "SkyNo",     "WeatherSelect", "CarSelect", 2};
-inline const Screen weather_screen{"WeatherSelect", "WeatherSelection", "Weather",   2, "UnlockButton", "OnWeatherSelect",
-                                   "UnlockWeather", "UnlockWeather",    "WeatherNo", "Zorv City", "SkySelect", 2};
+inline const Screen level_screen{
+    "LevelSelection_sir", "LevelSelection", "Level",   8,           "levelunlockButton", "OnLevelSelect",
+    "UnlockLevel",        "UnlockLevels",   "LevelNo", "CarSelect", "Main_Menu",         8};
+inline const Screen car_screen{"CarSelect", "CarSelection", "Car",   7,           "carunlockButton",    "OnCarSelect",
+                               "UnlockCar", "UnlockCars",   "CarNo", "SkySelect", "LevelSelection_sir", 7};
+inline const Screen sky_screen{"SkySelect",    "SkySelection",  "Sky",       2,
+                               "UnlockButton", "OnSkySelect",   "UnlockSky", "UnlockSky",
+                               "SkyNo",        "WeatherSelect", "CarSelect", 2};
+inline const Screen weather_screen{"WeatherSelect", "WeatherSelection", "Weather",       2,
+                                   "UnlockButton",  "OnWeatherSelect",  "UnlockWeather", "UnlockWeather",
+                                   "WeatherNo",     "Zorv City",        "SkySelect",     2};
 
 inline std::string screen_name(const Screen& s) { return s.cls; }
 
@@ -43,8 +45,8 @@ protected:
 
     // Registers the screen's scene and an empty scene under every other name of the menu flow.
     void register_screen(const Screen& s) {
-        for (const char* name : {"Main_Menu", "LevelSelection_sir", "CarSelect", "SkySelect", "WeatherSelect",
-                                 "Zorv City"})
+        for (const char* name :
+             {"Main_Menu", "LevelSelection_sir", "CarSelect", "SkySelect", "WeatherSelect", "Zorv City"})
             if (std::string(name) != s.scene) empty_scene(name);
         engine.register_scene(s.scene, [this, &s](Engine&) { build_screen(s); });
     }
@@ -73,7 +75,8 @@ private:
     static void set_field(Behaviour& b, const char* name, V value) {
         const FieldInfo* f = b.class_info().find_field(name);
         if (!f || f->type != field_type_of<V>::value)
-            throw EngineError(std::string("fixture: ") + b.class_info().name + " has no field " + name + " of that kind");
+            throw EngineError(std::string("fixture: ") + b.class_info().name + " has no field " + name +
+                              " of that kind");
         *static_cast<V*>(f->address(b)) = std::move(value);
     }
 

@@ -67,23 +67,20 @@ TEST_P(ChosenVehicle, SwitchesTheVehicleAndPointsCameraAndMapAtIt) {
     EXPECT_EQ(count("log", {kv("text", "小车地图")}), c.small_map_logs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ChosenVehicle,
-                         ::testing::Values(VehicleCase{7, true, "", "BigBus", 0, 0},
-                                           VehicleCase{4, false, "Car1", "SmallCar", 0, 1},
-                                           VehicleCase{0, false, "", "SmallCar", 1, 1},
-                                           VehicleCase{8, false, "", "SmallCar", 1, 1},
-                                           VehicleCase{-2, false, "", "SmallCar", 1, 1},
-                                           VehicleCase{1, false, "Taxi1", "SmallCar", 0, 1},
-                                           VehicleCase{2, false, "Taxi2", "SmallCar", 0, 1},
-                                           VehicleCase{3, false, "Taxi3", "SmallCar", 0, 1},
-                                           VehicleCase{5, false, "Car2", "SmallCar", 0, 1},
-                                           VehicleCase{6, false, "Car3", "SmallCar", 0, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ChosenVehicle,
+    ::testing::Values(VehicleCase{7, true, "", "BigBus", 0, 0}, VehicleCase{4, false, "Car1", "SmallCar", 0, 1},
+                      VehicleCase{0, false, "", "SmallCar", 1, 1}, VehicleCase{8, false, "", "SmallCar", 1, 1},
+                      VehicleCase{-2, false, "", "SmallCar", 1, 1}, VehicleCase{1, false, "Taxi1", "SmallCar", 0, 1},
+                      VehicleCase{2, false, "Taxi2", "SmallCar", 0, 1},
+                      VehicleCase{3, false, "Taxi3", "SmallCar", 0, 1}, VehicleCase{5, false, "Car2", "SmallCar", 0, 1},
+                      VehicleCase{6, false, "Car3", "SmallCar", 0, 1}));
 
 // CarChange2 knows only 1 (the bus's parts) and 2 (the small car's); the parts it does not
 // name keep their authored state.
 TEST_F(EngineFixture, CarChange2SwapsPartsForOneAndTwoOnly) {
-    const char* parts[] = {"Bus",       "Bus_Wheel",       "Bus_Driver",     "Bus_Light",
-                           "Bus_Door",  "SmallCar1",       "SmallCar1_Wheel", "SmallCar1_Light"};
+    const char* parts[] = {"Bus",      "Bus_Wheel", "Bus_Driver",      "Bus_Light",
+                           "Bus_Door", "SmallCar1", "SmallCar1_Wheel", "SmallCar1_Light"};
     const std::vector<bool> authored{false, false, false, false, true, true, true, false};
     struct Case {
         int car_no;
@@ -95,9 +92,9 @@ TEST_F(EngineFixture, CarChange2SwapsPartsForOneAndTwoOnly) {
         SCOPED_TRACE(c.car_no);
         engine.register_scene("Zorv City " + std::to_string(c.car_no), [&](Engine&) {
             auto& change = add<CarChange2>(make("Setup"));
-            Ref<GameObject>* fields[] = {&change.Bus,      &change.Bus_Wheel,       &change.Bus_Driver,
-                                         &change.Bus_Light, &change.Bus_Door,       &change.SmallCar1,
-                                         &change.SmallCar1_Wheel, &change.SmallCar1_Light};
+            Ref<GameObject>* fields[] = {
+                &change.Bus,      &change.Bus_Wheel, &change.Bus_Driver,      &change.Bus_Light,
+                &change.Bus_Door, &change.SmallCar1, &change.SmallCar1_Wheel, &change.SmallCar1_Light};
             for (int i = 0; i < 8; ++i) *fields[i] = make(parts[i], {}, authored[static_cast<std::size_t>(i)]);
         });
         engine.store().set("CarNo", c.car_no);

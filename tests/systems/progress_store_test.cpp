@@ -1,4 +1,6 @@
 #include "engine/store/progress_store.h"
+#include "platform/store.h"
+#include "systems_rig.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -232,3 +234,20 @@ TEST(ProgressStore, DefaultPathFollowsTheDataFolder) {
 
 }  // namespace
 }  // namespace sr
+
+namespace sr::test {
+namespace {
+
+TEST(StoreFunctions, WritesAreTracedAndReadBack) {
+    SystemsRig rig;
+    EXPECT_EQ(store_get_int("UnlockSky"), 0);
+    store_set_int("UnlockSky", 2);
+    EXPECT_EQ(store_get_int("UnlockSky"), 2);
+    EXPECT_EQ(rig.engine->store().get("UnlockSky"), 2);
+    EXPECT_NE(rig.engine->trace().last("store").find(R"("event":"store","key":"UnlockSky","value":2)"),
+              std::string::npos)
+        << rig.engine->trace().last("store");
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -1,0 +1,150 @@
+#include "engine/host/desktop_host.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "platform/android.h"
+#include "systems_rig.h"
+
+namespace sr::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// An engine whose scene holds the object the host answers, "AndroidObj".
+struct HostScene : SystemsRig {
+    explicit HostScene(AdPolicy policy, std::int64_t video_ns) : SystemsRig(options(policy)) {
+        engine->host().set_video_ns(video_ns);
+        open([](Engine& e) { e.create_object("AndroidObj")->add_component<ContactProbe>(); });
+        engine->run_frame();
+    }
+    static EngineOptions options(AdPolicy policy) {
+        EngineOptions o;
+        o.ads = policy;
+        return o;
+    }
+    static HostObject activity() { return HostClass::open(host_player_class).static_object(host_activity_field); }
+    Lines answers() const { return heard("AndroidObj"); }
+};
+
+TEST(DesktopHost, CallsAreTracedWithMethodAndArguments) {
+    HostScene rig(AdPolicy::None, 0);
+    HostScene::activity().call("GameVideo1", {"4"});
+    HostScene::activity().call("InsertScreen");
+    Lines calls = rig.engine->trace().lines("host_call");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].find(R"("method":"GameVideo1","args":["4"])"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[1].find(R"("method":"InsertScreen","args":[])"), std::string::npos) << calls[1];
+}
+
+TEST(DesktopHost, WhatTheHostDoesNotOfferIsAnError) {
+    HostScene rig(AdPolicy::Watch, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown class", [] { HostClass::open("com.unity3d.player.UnityPlayer"); }, "no class named"},
+        {"unknown field", [] { HostClass::open(host_player_class).static_object("mainActivity"); }, "no static field"},
+        {"unknown method", [] { HostScene::activity().call("ShowBanner"); }, "no method 'ShowBanner'"},
+        {"video without its kind", [] { HostScene::activity().call("GameVideo1"); }, "takes 1 argument"},
+        {"quit with an argument", [] { HostScene::activity().call("Quit", {"now"}); }, "takes 0 argument"},
+        {"an object never read", [] { HostObject().call("Quit"); }, "no host object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.act();
+            ADD_FAILURE() << "no error";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    rig.engine->run_frames(2);
+    EXPECT_TRUE(rig.engine->trace().lines("host_call").empty());
+    EXPECT_TRUE(rig.answers().empty());
+    EXPECT_FALSE(rig.engine->quit_requested());
+}
+
+TEST(DesktopHost, RewardedVideosAreAnsweredByThePolicy) {
+    struct Case {
+        AdPolicy policy;
+        std::int64_t video_ns;
+        int frames_without;  // frames after the request with no answer yet
+        bool answered;       // answered in the frames that follow
+    };
+    const Case cases[] = {
+        {AdPolicy::Watch, 0, 0, true},
+        {AdPolicy::Watch, 5'000'000'000, 294, true},  // 4.9 s of real time: still watching
+        {AdPolicy::Skip, 5'000'000'000, 600, false},
+        {AdPolicy::None, 0, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        SCOPED_TRACE(c.video_ns);
+        HostScene rig(c.policy, c.video_ns);
+        HostScene::activity().call("GameVideo1", {"2"});
+        rig.engine->run_frames(c.frames_without);
+        EXPECT_TRUE(rig.answers().empty());
+        rig.engine->run_frames(12);
+        EXPECT_EQ(rig.answers(), c.answered ? Lines{"AdSuccessCallBack(2)"} : Lines{});
+        if (c.answered) {
+            EXPECT_NE(rig.engine->trace().last("host_message").find(
+                          R"("object":"AndroidObj","method":"AdSuccessCallBack","arg":"2")"),
+                      std::string::npos);
+        }
+    }
+}
+
+TEST(DesktopHost, QuitMoreGameAndKeFuReachTheApplication) {
+    HostScene rig(AdPolicy::Watch, 0);
+    rig.engine->host().set_more_games_url("https://example.org/our-games");
+    HostScene::activity().call("KeFu");
+    HostScene::activity().call("MoreGame");
+    EXPECT_FALSE(rig.engine->quit_requested());
+    HostScene::activity().call("Quit");
+    EXPECT_TRUE(rig.engine->quit_requested());
+    EXPECT_EQ(rig.engine->take_opened_urls(), Lines{"https://example.org/our-games"});
+    EXPECT_NE(rig.engine->trace().last("log").find("customer service"), std::string::npos);
+}
+
+TEST(DesktopHost, TheWindowsOverlaysWaitForThePlayer) {
+    HostScene rig(AdPolicy::None, 5'000'000'000);  // the policy does not apply to the window
+    DesktopHost& host = rig.engine->host();
+    host.set_interactive(true);
+
+    HostScene::activity().call("GameVideo1", {"3"});
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::RewardedVideo);
+    EXPECT_EQ(host.reward_kind(), "3");
+    rig.engine->run_frames(60);
+    EXPECT_NEAR(host.seconds_left(), 4.0f, 0.02f);
+    host.skip();  // abandoned: nothing comes back
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
+    rig.engine->run_frames(400);
+    EXPECT_TRUE(rig.answers().empty());
+
+    HostScene::activity().call("GameVideo1", {"1"});
+    host.watch_to_end();
+    rig.engine->run_frame();
+    EXPECT_EQ(rig.answers(), Lines{"AdSuccessCallBack(1)"});
+
+    HostScene::activity().call("GameVideo1", {"4"});  // left to run out: watched
+    rig.engine->run_frames(306);
+    EXPECT_EQ(rig.answers(), (Lines{"AdSuccessCallBack(1)", "AdSuccessCallBack(4)"}));
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
+
+    HostScene::activity().call("InsertScreen");
+    rig.engine->run_frames(600);
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::Interstitial);
+    host.close_interstitial();
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
+    EXPECT_EQ(rig.answers().size(), 2u);
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -10,5 +10,6 @@ namespace sr {
 void add_check_command(CLI::App& app);
 void add_script_command(CLI::App& app);
 void add_store_command(CLI::App& app);
+void add_play_command(CLI::App& app);
 
 }  // namespace sr

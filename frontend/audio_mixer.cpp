@@ -29,6 +29,10 @@ bool AudioMixer::open_device() {
         std::cerr << "schoolrun: no audio (" << SDL_GetError() << "); the game runs silent\n";
         return false;
     }
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        std::cerr << "schoolrun: no audio device; the game runs silent\n";
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = sample_rate;
     want.format = AUDIO_F32SYS;

@@ -12,17 +12,31 @@ namespace {
 constexpr float pi = 3.14159265358979f;
 
 // Every icon is drawn in a unit square (0..1, y down), mapped into the box's centred square.
+// A turned icon (the steering wheel) turns every point about the square's centre.
 struct Unit {
     Painter& p;
     float x0, y0, s;
     Color c;
-    Point at(float u, float v) const { return {x0 + u * s, y0 + v * s}; }
-    void rect(float u, float v, float w, float h, Color col) const { p.fill_rect(x0 + u * s, y0 + v * s, w * s, h * s, col); }
+    float cos_a = 1.0f, sin_a = 0.0f;
+    Point at(float u, float v) const {
+        float du = u - 0.5f, dv = v - 0.5f;
+        return {x0 + (0.5f + du * cos_a - dv * sin_a) * s, y0 + (0.5f + du * sin_a + dv * cos_a) * s};
+    }
+    void rect(float u, float v, float w, float h, Color col) const {
+        p.fill_convex({at(u, v), at(u + w, v), at(u + w, v + h), at(u, v + h)}, col);
+    }
     void round_rect(float u, float v, float w, float h, float r, Color col) const {
+        if (sin_a != 0.0f) return rect(u, v, w, h, col);
         p.fill_rounded_rect(x0 + u * s, y0 + v * s, w * s, h * s, r * s, col);
     }
-    void circle(float u, float v, float r, Color col) const { p.fill_circle(x0 + u * s, y0 + v * s, r * s, col); }
-    void ring(float u, float v, float r, float t, Color col) const { p.ring(x0 + u * s, y0 + v * s, r * s, t * s, col); }
+    void circle(float u, float v, float r, Color col) const {
+        Point q = at(u, v);
+        p.fill_circle(q.x, q.y, r * s, col);
+    }
+    void ring(float u, float v, float r, float t, Color col) const {
+        Point q = at(u, v);
+        p.ring(q.x, q.y, r * s, t * s, col);
+    }
     void poly(std::initializer_list<Point> uv, Color col) const {
         std::vector<Point> pts;
         for (auto q : uv) pts.push_back(at(q.x, q.y));
@@ -122,6 +136,10 @@ const std::map<std::string_view, std::function<void(const Unit&)>>& icons() {
         {"arrow_left", [](const Unit& u) { arrow(u, pi); }},
         {"arrow_up", [](const Unit& u) { arrow(u, -pi / 2); }},
         {"back", [](const Unit& u) { arrow(u, pi); }},
+        {"arrows", [](const Unit& u) {
+             u.poly({{0.05f, 0.5f}, {0.4f, 0.22f}, {0.4f, 0.78f}}, u.c);
+             u.poly({{0.95f, 0.5f}, {0.6f, 0.22f}, {0.6f, 0.78f}}, u.c);
+         }},
         {"next", [](const Unit& u) {
              u.poly({{0.15f, 0.2f}, {0.5f, 0.5f}, {0.15f, 0.8f}}, u.c);
              u.poly({{0.5f, 0.2f}, {0.85f, 0.5f}, {0.5f, 0.8f}}, u.c);
@@ -219,11 +237,12 @@ const std::map<std::string_view, std::function<void(const Unit&)>>& icons() {
 
 }  // namespace
 
-bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color color) {
+bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color color, float turn_degrees) {
     auto it = icons().find(shape);
     if (it == icons().end()) return false;
     float s = std::min(box.w, box.h);
-    Unit u{painter, box.x + (box.w - s) / 2, box.y + (box.h - s) / 2, s, color};
+    float a = turn_degrees * pi / 180.0f;
+    Unit u{painter, box.x + (box.w - s) / 2, box.y + (box.h - s) / 2, s, color, std::cos(a), std::sin(a)};
     it->second(u);
     return true;
 }

@@ -10,8 +10,9 @@
 
 namespace sr {
 
-// Draws the picture; false (nothing drawn) for a shape the window does not know.
-bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color color);
+// Draws the picture, turned clockwise by turn_degrees; false (nothing drawn) for a shape the
+// window does not know.
+bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color color, float turn_degrees = 0.0f);
 // Every shape draw_icon knows, for the README and the content check.
 const std::vector<std::string_view>& icon_shapes();
 

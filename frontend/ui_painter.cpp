@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
+#include "engine/input.h"
+#include "frontend/input_mapper.h"
 #include "frontend/painter.h"
 #include "frontend/sprite_icons.h"
 #include "frontend/text_painter.h"
@@ -68,7 +70,7 @@ bool UiPainter::rect_of(const GameObject& o, UiRect& rect) {
 }
 
 void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box,
-                           bool pressed) {
+                           bool pressed, float turn) {
     SDL_FRect r = box.to_window(rect);
     if (r.w <= 0 || r.h <= 0) return;
     Color color = image.color();
@@ -109,7 +111,7 @@ void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& r
     if (image.sprite.valid()) {
         const SpriteAsset& sprite = engine.assets().sprite(image.sprite);
         Color c{sprite.color.r * color.r, sprite.color.g * color.g, sprite.color.b * color.b, sprite.color.a * color.a};
-        drawn = draw_icon(painter_, sprite.shape, r, c);
+        drawn = draw_icon(painter_, sprite.shape, r, c, turn);
     }
     if (!drawn) {
         if (round)
@@ -129,7 +131,9 @@ void UiPainter::draw(Engine& engine, const Letterbox& box) {
         if (button)
             for (const auto& h : button->on_click)
                 if (is_resume_method(h.method)) showed_pause_ = true;
-        if (auto* image = o.find_component<UiImage>()) draw_image(engine, *image, scaled(o, image->rect), box, pressed);
+        // The on-screen wheel turns with the player's drag, up to a quarter turn each way.
+        float turn = InputMapper::control_of(o) == "wheel" ? engine.input().wheel() * 90.0f : 0.0f;
+        if (auto* image = o.find_component<UiImage>()) draw_image(engine, *image, scaled(o, image->rect), box, pressed, turn);
         if (auto* map = o.find_component<MinimapImpl>()) world_.draw_minimap(engine, *map, box.to_window(scaled(o, map->rect)));
         if (auto* text = o.find_component<UiText>()) {
             UiRect r = scaled(o, text->rect);

@@ -39,7 +39,8 @@ public:
     bool showed_pause() const { return showed_pause_; }
 
 private:
-    void draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed);
+    void draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed,
+                    float turn);
     void draw_key_help(const Letterbox& box);
 
     Painter& painter_;

@@ -1,0 +1,136 @@
+// schoolrun play: the game in a window, from the main menu. With --screenshot it runs
+// headless instead and writes a picture of its last frame; with --record it writes the
+// session's inputs as a scenario script that `schoolrun script` replays.
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/commands.h"
+#include "app/content_dir.h"
+#include "app/register_game.h"
+#include "app/script/script_runner.h"
+#include "engine/engine.h"
+#include "engine/host/desktop_host.h"
+#include "engine/scene_file/content_library.h"
+#include "engine/store/progress_store.h"
+#include "platform/reflection.h"
+#if SCHOOLRUN_HAS_WINDOW
+#include "frontend/game_window.h"
+#include "frontend/offscreen_renderer.h"
+#include "frontend/replay_recorder.h"
+#include "frontend/window_error.h"
+#endif
+
+namespace sr {
+
+namespace {
+
+struct PlayOptions {
+    std::string store;
+    std::string content;
+    std::string scene = "Main_Menu";
+    std::int64_t frames = -1;
+    std::string screenshot;
+    std::string record;
+    bool mute = false;
+};
+
+#if SCHOOLRUN_HAS_WINDOW
+// The store page "MoreGame" opens comes from the game's settings when they name one.
+void apply_settings(Engine& engine, const std::filesystem::path& content_dir) {
+    std::ifstream in(content_dir / "settings.json");
+    if (!in) return;
+    auto settings = nlohmann::json::parse(in, nullptr, false);
+    if (settings.is_object() && settings.contains("more_apps_url") && settings["more_apps_url"].is_string())
+        engine.host().set_more_games_url(settings["more_apps_url"].get<std::string>());
+}
+
+int play(const PlayOptions& o) {
+    bool headless = !o.screenshot.empty();
+    if (headless && !o.record.empty()) {
+        std::cerr << "play: --record needs the window; it cannot go with --screenshot\n";
+        return 2;
+    }
+    EngineOptions engine_options;
+    // A headless picture never touches the player's progress unless asked to.
+    engine_options.store_path =
+        !o.store.empty() ? o.store : (headless ? std::string(":memory:") : ProgressStore::default_path().string());
+    register_game_behaviours(BehaviourRegistry::instance());
+    Engine engine(engine_options);
+    std::filesystem::path content_dir = o.content.empty() ? default_content_dir() : std::filesystem::path(o.content);
+    std::vector<SceneFault> faults;
+    auto library = load_content(engine, content_dir, faults);
+    if (!faults.empty()) {
+        std::cerr << describe_faults(faults) << "\n";
+        return 1;
+    }
+    apply_settings(engine, content_dir);
+    if (!engine.has_scene(o.scene)) {
+        std::cerr << "play: no scene named \"" << o.scene << "\"\n";
+        return 2;
+    }
+
+    if (headless) {
+        engine.open_scene(o.scene);
+        engine.run_frames(static_cast<int>(o.frames < 0 ? 60 : o.frames));
+        save_screenshot(engine, o.screenshot);
+        return 0;
+    }
+
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!o.record.empty()) recorder = std::make_unique<ReplayRecorder>(o.record);
+    WindowOptions window_options;
+    window_options.frames = o.frames;
+    window_options.recorder = recorder.get();
+    window_options.sound = !o.mute;
+    GameWindow window(engine, window_options);
+    if (recorder) recorder->start(engine, o.scene);
+    engine.open_scene(o.scene);
+    window.run();
+    if (recorder) {
+        recorder->finish();
+        std::cerr << "play: the session is in " << o.record << " (replay: schoolrun script " << o.record << ")\n";
+    }
+    return 0;
+}
+#endif
+
+}  // namespace
+
+void add_play_command(CLI::App& app) {
+    auto options = std::make_shared<PlayOptions>();
+    CLI::App* play_command = app.add_subcommand("play", "the game in a window, from the main menu");
+    play_command->add_option("--store", options->store,
+                             "the progress store file (default: the player's; in memory with --screenshot)");
+    play_command->add_option("--content", options->content, "the content folder (default: the game's)");
+    play_command->add_option("--scene", options->scene, "the scene to start in (default: Main_Menu)");
+    play_command->add_option("--frames", options->frames, "stop after N frames (with --screenshot: default 60)");
+    play_command->add_option("--screenshot", options->screenshot,
+                             "run headless and write the last frame to this PNG file (no display needed)");
+    play_command->add_option("--record", options->record, "write the session's inputs to this scenario script");
+    play_command->add_flag("--mute", options->mute, "no sound");
+#if SCHOOLRUN_HAS_WINDOW
+    // Scripts draw their `screenshot` through the same offscreen renderer.
+    set_screenshot_hook([](Engine& engine, const std::string& file) { save_screenshot(engine, file); });
+    play_command->callback([options] {
+        int code = 1;
+        try {
+            code = play(*options);
+        } catch (const std::exception& e) {
+            std::cerr << "play: " << e.what() << "\n";
+            code = 1;
+        }
+        if (code != 0) throw CLI::RuntimeError(code);
+    });
+#else
+    play_command->callback([] {
+        std::cerr << "play: this build has no window; configure with -DSCHOOLRUN_WINDOW=ON (needs SDL2, SDL2_ttf and "
+                     "SDL2_image)\n";
+        throw CLI::RuntimeError(1);
+    });
+#endif
+}
+
+}  // namespace sr

@@ -1,0 +1,155 @@
+#include "frontend/game_window.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/engine.h"
+#include "engine/host/desktop_host.h"
+#include "frontend/audio_mixer.h"
+#include "frontend/frame_renderer.h"
+#include "frontend/input_mapper.h"
+#include "frontend/replay_recorder.h"
+#include "frontend/url_opener.h"
+#include "frontend/window_error.h"
+
+namespace sr {
+
+namespace {
+
+constexpr std::int64_t frame_ns = 16'666'667;
+// A frame that took longer than this (a breakpoint, a suspended laptop) counts as this long,
+// so the game does not leap ahead afterwards.
+constexpr std::int64_t longest_frame_ns = 100'000'000;
+
+std::int64_t now_ns() {
+    return static_cast<std::int64_t>(static_cast<double>(SDL_GetPerformanceCounter()) * 1e9 /
+                                     static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+const char* const headless_help =
+    "To play you need a display. Without one:\n"
+    "  xvfb-run schoolrun play                       the window on a virtual display\n"
+    "  schoolrun play --frames N --screenshot F.png  N frames, then a picture of the last one\n"
+    "  schoolrun autoplay / schoolrun script FILE    the game headless";
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw WindowError(std::string("no display (") + SDL_GetError() + ").\n" + headless_help);
+    // With no display SDL falls back to a window nobody can see; only a driver asked for by
+    // name (SDL_VIDEODRIVER=offscreen, as the tests do) may run that way.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("no display (neither X11 nor Wayland could be reached).\n" + std::string(headless_help));
+    }
+    window_ = SDL_CreateWindow("School Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("cannot open a window (" + why + ").\n" + headless_help);
+    }
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("cannot draw into the window (" + why + ")");
+    }
+    try {
+        frame_ = std::make_unique<FrameRenderer>(renderer_, options_.font_path);
+    } catch (...) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+    mixer_ = std::make_unique<AudioMixer>(engine_.assets());
+    if (options_.sound) mixer_->open_device();
+    input_ = std::make_unique<InputMapper>(engine_, options_.recorder);
+    engine_.host().set_interactive(true);
+}
+
+GameWindow::~GameWindow() {
+    engine_.host().set_interactive(false);
+    input_.reset();
+    mixer_.reset();
+    frame_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GameWindow::toggle_full_screen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GameWindow::run() {
+    std::int64_t frames = 0;
+    std::int64_t last = now_ns();
+    bool screensaver_off = false;
+    while (options_.frames < 0 || frames < options_.frames) {
+        std::int64_t started = now_ns();
+        int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+        SDL_GetWindowSize(window_, &win_w, &win_h);
+        // Mouse positions come in window points; drawing is in output pixels (high-DPI).
+        float sx = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0f;
+        float sy = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.0f;
+        Letterbox box = Letterbox::fit(out_w, out_h);
+
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+                e.button.x = static_cast<Sint32>(static_cast<float>(e.button.x) * sx);
+                e.button.y = static_cast<Sint32>(static_cast<float>(e.button.y) * sy);
+            } else if (e.type == SDL_MOUSEMOTION) {
+                e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * sx);
+                e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * sy);
+            }
+            if (input_->handle(e, box, out_w)) toggle_full_screen();
+        }
+        if (quit) break;
+
+        input_->before_frame();
+        if (options_.recorder) options_.recorder->before_frame(engine_);
+        bool video_showing = engine_.host().overlay() == DesktopHost::Overlay::RewardedVideo;
+        std::int64_t real = options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
+        last = started;
+        engine_.run_frame(real);
+        ++frames;
+        bool skipped = input_->take_video_skipped();
+        if (options_.recorder && (video_showing || skipped) &&
+            engine_.host().overlay() != DesktopHost::Overlay::RewardedVideo)
+            options_.recorder->video_answered(!skipped);
+
+        for (const auto& url : engine_.take_opened_urls()) open_in_browser(url);
+        if (engine_.screen_kept_awake() && !screensaver_off) {
+            SDL_DisableScreenSaver();
+            screensaver_off = true;
+        }
+        if (mixer_->device_open()) {
+            mixer_->update(engine_.world());
+            mixer_->feed_device();
+        }
+        frame_->draw(engine_, out_w, out_h);
+        SDL_RenderPresent(renderer_);
+        if (engine_.quit_requested()) break;
+
+        // The cap: vsync usually paces us already; without it, sleep out the frame.
+        std::int64_t spent = now_ns() - started;
+        if (spent < frame_ns) SDL_Delay(static_cast<Uint32>((frame_ns - spent) / 1'000'000));
+        while (now_ns() - started < frame_ns) {
+        }
+    }
+}
+
+}  // namespace sr

@@ -1,0 +1,55 @@
+#pragma once
+// The game in a window: events to the engine's input, one engine frame, sound, drawing, at
+// most 60 frames a second (some game rules count frames), vsync where the driver has it.
+// Resizable; F11 switches full screen. Adverts show as overlays the player answers.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "frontend/text_painter.h"
+
+namespace sr {
+
+class Engine;
+class ReplayRecorder;
+class FrameRenderer;
+class AudioMixer;
+class InputMapper;
+
+struct WindowOptions {
+    // Stop after this many frames (-1: when the player quits).
+    std::int64_t frames = -1;
+    // Records the session's inputs (and then gives every frame exactly 1/60 s of real time,
+    // so that the replay runs frame for frame the same).
+    ReplayRecorder* recorder = nullptr;
+    bool sound = true;
+    std::filesystem::path font_path = default_font_path;
+};
+
+class GameWindow {
+public:
+    // Opens the window. Without a display: a WindowError saying how to run without one.
+    GameWindow(Engine& engine, WindowOptions options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Runs frames until the player closes the window, the game quits or the frame count is
+    // reached.
+    void run();
+
+private:
+    void toggle_full_screen();
+
+    Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<FrameRenderer> frame_;
+    std::unique_ptr<AudioMixer> mixer_;
+    std::unique_ptr<InputMapper> input_;
+};
+
+}  // namespace sr

@@ -1,0 +1,61 @@
+#pragma once
+// The player's keyboard, mouse and touches, turned into the engine's input: keys held, the
+// tilt, the on-screen wheel and buttons, and taps on UI buttons (which run their handlers
+// through Engine::click when released over the same button).
+//
+//   arrows / WASD   throttle, brake and steering (the left/right keys steer in scheme 0)
+//   Q / E           tilt left / right while held; in scheme 1 the mouse's x position tilts
+//   H               the horn button      P  the pause button, or resume on the pause dialog
+//   Escape          the device's back key; Space is passed on as it is
+// The on-screen controls (children LeftMove, RightMove, Accelerate, Brake of the object with
+// the OnScreenControls) are held with the mouse; SteeringWheel is turned by dragging sideways.
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+
+#include "frontend/letterbox.h"
+#include "platform/ref.h"
+
+namespace sr {
+
+class Engine;
+class GameObject;
+class ReplayRecorder;
+
+class InputMapper {
+public:
+    explicit InputMapper(Engine& engine, ReplayRecorder* recorder = nullptr);
+
+    // One event, with window coordinates already in the renderer's pixels. Returns true when
+    // the player asked for full screen (F11).
+    bool handle(const SDL_Event& event, const Letterbox& box, int window_w);
+    // Sets the tilt for the coming frame from Q/E or the mouse.
+    void before_frame();
+    // A tap that a skip on the rewarded video overlay took (for the recording).
+    bool take_video_skipped();
+
+    // The on-screen control an object is ("left", "right", "accelerate", "brake", "wheel"),
+    // or "" when it is none.
+    static std::string_view control_of(const GameObject& object);
+
+private:
+    void key(SDL_Keycode code, bool down);
+    void press(float x, float y, const Letterbox& box);
+    void release(float x, float y, const Letterbox& box);
+    // Taps the first active button whose handler calls a method of this name.
+    void tap_button_calling(bool (*wanted)(const std::string& class_name, const std::string& method));
+    void tap(GameObject& button);
+    int scheme() const;
+
+    Engine& engine_;
+    ReplayRecorder* recorder_;
+    Ref<GameObject> pressed_;         // the UI button held down
+    std::string held_control_;        // the on-screen control held down
+    float drag_start_x_ = 0.0f, drag_half_width_ = 1.0f;
+    bool tilt_left_ = false, tilt_right_ = false;
+    float mouse_tilt_ = 0.0f;
+    bool video_skipped_ = false;
+};
+
+}  // namespace sr

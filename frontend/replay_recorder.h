@@ -1,0 +1,46 @@
+#pragma once
+// Writes a play session's inputs as a scenario script: the store values it started from, the
+// scene it opened, then `frames N` between the key, tilt, wheel, click and ads commands, so
+// that `schoolrun script FILE` replays the session headless to the same state. A player can
+// attach the file to a bug report.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sr {
+
+class Engine;
+
+class ReplayRecorder {
+public:
+    explicit ReplayRecorder(std::filesystem::path file);
+
+    // The store as it is now and the scene the session opens.
+    void start(Engine& engine, const std::string& scene);
+    // A tap on the button at this path, just before its handlers run.
+    void click(const std::string& path);
+    // Called before every frame: writes what changed in the input since the last frame and
+    // counts the frame. Rounds the tilt and the wheel to hundredths first (in the engine's
+    // input too), so that the script feeds the very same numbers.
+    void before_frame(Engine& engine);
+    // The rewarded video requested by the last click was watched to its end (or skipped):
+    // the replay's simulated host must answer it the same way.
+    void video_answered(bool watched);
+    // Writes the script; an error naming the file when it cannot.
+    void finish();
+
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    void flush_frames();
+
+    std::filesystem::path file_;
+    std::vector<std::string> lines_;
+    std::int64_t pending_frames_ = 0;
+    std::vector<std::string> held_;  // key names held at the last frame
+    float tilt_ = 0.0f, wheel_ = 0.0f;
+    std::size_t last_click_ = 0;  // index of the last click line, + 1 (0: none)
+};
+
+}  // namespace sr

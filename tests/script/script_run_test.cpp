@@ -162,6 +162,9 @@ const FailCase fail_cases[] = {
     {"open Yard\nexpect enabled Bell Zone\n", "saw \"Bell\" has no Zone behaviour"},
     {"open Yard\ncall Bell Bell Ding\n", "test.script:2: call Bell Bell Ding: "},
     {"open Yard\nopen Faulty\n", "the scene \"Faulty\" does not pass the check:\n"},
+    // A scene the logic loads is checked when it opens, and stops the run.
+    {"open Yard\ncall Bell Bell GoFaulty\nframes 1\n",
+     "test.script:3: frames 1: a scene failed the check:\nscript/scenes/Faulty.json: Bell: Behaviour Bel: unknown behaviour class \"Bel\""},
 };
 
 class ScriptFailTest : public ::testing::TestWithParam<FailCase> {};

@@ -12,6 +12,7 @@ void Bell::describe(Describe<Bell>& d) {
         .method("Freeze", &Bell::Freeze)
         .method("Thaw", &Bell::Thaw)
         .method("GoSecond", &Bell::GoSecond)
+        .method("GoFaulty", &Bell::GoFaulty)
         .method("Save", &Bell::Save)
         .method("Say", &Bell::Say);
 }
@@ -23,6 +24,7 @@ void Bell::Ring() { debug_log("ring"); }
 void Bell::Freeze() { set_time_scale(0); }
 void Bell::Thaw() { set_time_scale(1); }
 void Bell::GoSecond() { load_scene("Second"); }
+void Bell::GoFaulty() { load_scene("Faulty"); }
 void Bell::Save() { store_set_int("LevelNo", store_get_int("UnlockLevels") + 1); }
 void Bell::Say(std::string text) { debug_log("said " + text); }
 

@@ -17,6 +17,7 @@ public:
     void Freeze();
     void Thaw();
     void GoSecond();
+    void GoFaulty();
     void Save();
     void Say(std::string text);
 };

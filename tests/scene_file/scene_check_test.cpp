@@ -129,6 +129,8 @@ const FaultCase fault_cases[] = {
      "Valid.json: scene: the file names the scene \"Other\" but is named after \"Valid\"; the game loads scenes by file name"},
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+
 class SceneFaultTest : public SceneCheckTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(SceneFaultTest, NamesTheFault) {

@@ -71,6 +71,8 @@ const BadLine bad_lines[] = {
     {"message AndroidObj AdSuccessCallBack", "usage: message OBJECT METHOD ARG"},
 };
 
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
+
 class BadLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLineTest, NamesTheLineAndWhy) {

@@ -167,6 +167,8 @@ const FailCase fail_cases[] = {
      "test.script:3: frames 1: a scene failed the check:\nscript/scenes/Faulty.json: Bell: Behaviour Bel: unknown behaviour class \"Bel\""},
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.script; }
+
 class ScriptFailTest : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(ScriptFailTest, ExitsOneNamingTheLineAndWhatWasSeen) {

@@ -13,8 +13,8 @@ namespace sr {
 namespace {
 Trace& trace() { return Engine::current().trace(); }
 void trace_color(const Component& c, Color color) {
-    trace().event("color").str("path", c.object().path()).number("r", color.r).number("g", color.g).number("b", color.b).number(
-        "a", color.a);
+    if (auto ev = trace().event("color"))
+        ev.str("path", c.object().path()).number("r", color.r).number("g", color.g).number("b", color.b).number("a", color.a);
 }
 }  // namespace
 
@@ -24,7 +24,7 @@ void Image::set_fill_amount(float fill) {
     float clamped = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
     if (clamped == fill_) return;
     fill_ = clamped;
-    trace().event("fill").str("path", object().path()).number("value", fill_);
+    if (auto ev = trace().event("fill")) ev.str("path", object().path()).number("value", fill_);
 }
 
 void Image::set_color(Color color) {
@@ -35,7 +35,7 @@ void Image::set_color(Color color) {
 void Text::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    trace().event("text").str("path", object().path()).str("value", text_);
+    if (auto ev = trace().event("text")) ev.str("path", object().path()).str("value", text_);
 }
 
 void Text::set_color(Color color) {
@@ -47,7 +47,7 @@ void Text::set_color(Color color) {
 
 void AudioSource::play_one_shot(AudioClip clip) {
     Engine& e = Engine::current();
-    e.trace().event("one_shot").str("path", object().path()).str("clip", e.assets().sound_name(clip));
+    if (auto ev = e.trace().event("one_shot")) ev.str("path", object().path()).str("clip", e.assets().sound_name(clip));
     auto* impl = dynamic_cast<AudioSourceImpl*>(this);
     if (!impl || !enabled_ || !clip.valid() || !object().active_in_hierarchy()) return;
     impl->one_shots.push_back({clip, e.clock().real_ns});
@@ -114,7 +114,7 @@ void Animator::set_bool(std::string_view parameter, bool value) {
     for (auto& p : parameters_) {
         if (p.name != parameter) continue;
         p.value = value;
-        trace().event("param").str("path", object().path()).str("name", parameter).boolean("value", value);
+        if (auto ev = trace().event("param")) ev.str("path", object().path()).str("name", parameter).boolean("value", value);
         return;
     }
     unknown_parameter(*this, parameter);

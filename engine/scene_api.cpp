@@ -81,12 +81,16 @@ Quat GameObject::rotation() const {
 
 namespace {
 void trace_position(World& w, const GameObject& o) {
-    Vec3 p = o.position();
-    w.trace().event("position").str("path", o.path()).number("x", p.x).number("y", p.y).number("z", p.z);
+    if (auto ev = w.trace().event("position")) {
+        Vec3 p = o.position();
+        ev.str("path", o.path()).number("x", p.x).number("y", p.y).number("z", p.z);
+    }
 }
 void trace_rotation(World& w, const GameObject& o) {
-    Quat q = o.rotation();
-    w.trace().event("rotation").str("path", o.path()).number("x", q.x).number("y", q.y).number("z", q.z).number("w", q.w);
+    if (auto ev = w.trace().event("rotation")) {
+        Quat q = o.rotation();
+        ev.str("path", o.path()).number("x", q.x).number("y", q.y).number("z", q.z).number("w", q.w);
+    }
 }
 }  // namespace
 

@@ -32,6 +32,8 @@ public:
         Event& number(std::string_view key, float value);
         Event& numbers(std::string_view key, const std::vector<float>& values);
         Event& strings(std::string_view key, const std::vector<std::string>& values);
+        // Whether the event will be written: callers skip building costly fields when not.
+        explicit operator bool() const { return trace_ != nullptr; }
 
     private:
         friend class Trace;

@@ -310,7 +310,8 @@ void World::dispatch_collision_enter(GameObject& object, Collider& other) {
 void World::set_active(GameObject& object, bool active, bool traced) {
     bool was = object.active_in_hierarchy();
     object.active_ = active;
-    if (traced) trace_.event("active").str("path", path_of(object)).boolean("value", active);
+    if (traced)
+        if (auto ev = trace_.event("active")) ev.str("path", path_of(object)).boolean("value", active);
     bool now = object.active_in_hierarchy();
     if (!was && now) create_subtree(object);
     if (was && !now) {

@@ -52,6 +52,7 @@ struct Node {
     Vec3 local_scale{1, 1, 1};
     float scale_x = 1.0f, scale_z = 1.0f;  // world scale in the ground plane
     bool fresh = true;                    // not seen by a step yet
+    bool dirty = false;                   // the logic or an animation set its pose
     bool active = false;
     bool moved = false;      // its world pose changed since the last step
     bool rel_moved = false;  // its pose relative to the body that carries it changed
@@ -86,7 +87,6 @@ struct ColliderRec {
     b2Transform rel;    // collider object relative to the carrying body
     b2Transform world;  // collider object in the world
     b2AABB aabb;
-    b2Body* static_body = nullptr;
     b2Fixture* fixture = nullptr;
     std::unique_ptr<FixtureTag> tag;
     int proxy = b2_nullNode;
@@ -149,8 +149,11 @@ struct PhysicsSystem::State {
     std::uint64_t next_uid = 1;
 
     std::vector<Node> nodes;
+    std::unordered_map<std::uint64_t, int> node_of;  // object id -> node, for the pose listener
+    b2Body* ground = nullptr;                         // carries every static solid collider
     std::vector<BodyRec> bodies;
     std::vector<ColliderRec> colliders;
+    std::vector<int> carried;  // colliders carried by bodies: the ones that move
     std::vector<VehicleRec> vehicles;
     std::vector<CameraRec> cameras;
     std::vector<ControlsRec> controls;
@@ -159,7 +162,20 @@ struct PhysicsSystem::State {
     std::vector<Pair> found;            // scratch
     std::vector<PairKey> found_keys;    // scratch
 
-    State() { b2->SetContactListener(&contacts); }
+    State() { make_world(); }
+
+    void make_world() {
+        b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+        b2->SetContactListener(&contacts);
+        b2BodyDef def;
+        ground = b2->CreateBody(&def);
+    }
+    static std::uint64_t id_key(ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; }
+    void moved_by_logic(GameObject& o) {
+        auto it = node_of.find(id_key(o.id()));
+        if (it != node_of.end() && static_cast<std::size_t>(it->second) < nodes.size())
+            nodes[static_cast<std::size_t>(it->second)].dirty = true;
+    }
 
     void rebuild(World& w);
     void drop_collider(ColliderRec& c);
@@ -177,7 +193,11 @@ struct PhysicsSystem::State {
     b2Transform node_world(const Node& n) const { return to_b2(n.object->position(), n.object->rotation()); }
 };
 
-PhysicsSystem::PhysicsSystem(World& world) : state_(std::make_unique<State>()) { state_->world = &world; }
+PhysicsSystem::PhysicsSystem(World& world) : state_(std::make_unique<State>()) {
+    state_->world = &world;
+    State* s = state_.get();
+    world.add_pose_listener([s](GameObject& o) { s->moved_by_logic(o); });
+}
 
 PhysicsSystem::~PhysicsSystem() {
     // Fixtures point at tags owned by the records: the Box2D world goes first.
@@ -195,12 +215,13 @@ void PhysicsSystem::State::reset() {
     for (auto& c : colliders)
         if (c.proxy != b2_nullNode) tree.DestroyProxy(c.proxy);
     b2.reset();
-    b2 = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
-    b2->SetContactListener(&contacts);
+    make_world();
     contacts.begins.clear();
     nodes.clear();
+    node_of.clear();
     bodies.clear();
     colliders.clear();
+    carried.clear();
     vehicles.clear();
     cameras.clear();
     controls.clear();
@@ -212,10 +233,6 @@ void PhysicsSystem::State::drop_collider(ColliderRec& c) {
     if (c.fixture) {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
         c.fixture = nullptr;
-    }
-    if (c.static_body) {
-        b2->DestroyBody(c.static_body);
-        c.static_body = nullptr;
     }
     if (c.proxy != b2_nullNode) {
         tree.DestroyProxy(c.proxy);
@@ -239,8 +256,7 @@ void PhysicsSystem::State::rebuild(World& w) {
     cameras.clear();
     controls.clear();
 
-    std::unordered_map<std::uint64_t, int> node_of;  // object slot/generation -> node
-    auto id_key = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
+    node_of.clear();
     std::unordered_map<std::uint64_t, const Node*> old_nodes;
     for (const Node& n : nodes) old_nodes[id_key(n.object->id())] = &n;
 
@@ -340,12 +356,10 @@ void PhysicsSystem::State::rebuild(World& w) {
                 c.rel = old.rel;
                 c.world = old.world;
                 c.aabb = old.aabb;
-                c.static_body = old.static_body;
                 c.fixture = old.fixture;
                 c.tag = std::move(old.tag);
                 c.proxy = old.proxy;
                 c.live = old.live;
-                old.static_body = nullptr;
                 old.fixture = nullptr;
                 old.proxy = b2_nullNode;
             }
@@ -364,7 +378,9 @@ void PhysicsSystem::State::rebuild(World& w) {
     bodies = std::move(new_bodies);
     colliders = std::move(new_colliders);
     vehicles = std::move(new_vehicles);
+    carried.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
+        if (colliders[i].body >= 0) carried.push_back(static_cast<int>(i));
         colliders[i].tag->collider = static_cast<int>(i);
         if (colliders[i].proxy != b2_nullNode) {
             // The tree keeps record indices: refresh them by re-creating the proxy.
@@ -381,17 +397,23 @@ void PhysicsSystem::State::update_nodes() {
         const Node* p = n.parent >= 0 ? &nodes[static_cast<std::size_t>(n.parent)] : nullptr;
         GameObject& o = *n.object;
         n.active = o.active_self() && (!p || p->active);
-        Vec3 lp = o.local_position(), ls = o.local_scale();
-        Quat lr = o.local_rotation();
-        bool pose_changed = n.fresh || !(lp == n.local_position) || !(lr == n.local_rotation);
-        bool scale_changed = n.fresh || !(ls == n.local_scale);
-        n.local_position = lp;
-        n.local_rotation = lr;
-        n.local_scale = ls;
-        n.scale_x = std::fabs(ls.x) * (p ? p->scale_x : 1.0f);
-        n.scale_z = std::fabs(ls.z) * (p ? p->scale_z : 1.0f);
+        bool pose_changed = false, scale_changed = false;
+        if (n.fresh || n.dirty) {  // only what the pose listener reported can have moved
+            Vec3 lp = o.local_position(), ls = o.local_scale();
+            Quat lr = o.local_rotation();
+            pose_changed = n.fresh || !(lp == n.local_position) || !(lr == n.local_rotation);
+            scale_changed = n.fresh || !(ls == n.local_scale);
+            n.local_position = lp;
+            n.local_rotation = lr;
+            n.local_scale = ls;
+            n.dirty = false;
+        }
         n.moved = pose_changed || scale_changed || (p && p->moved);
         n.reshaped = scale_changed || (p && p->reshaped);
+        if (n.reshaped) {
+            n.scale_x = std::fabs(n.local_scale.x) * (p ? p->scale_x : 1.0f);
+            n.scale_z = std::fabs(n.local_scale.z) * (p ? p->scale_z : 1.0f);
+        }
         bool own_body = n.body >= 0;
         n.rel_moved = n.reshaped || (!own_body && (pose_changed || (p && p->rel_moved)));
         n.fresh = false;
@@ -464,42 +486,25 @@ void PhysicsSystem::State::make_fixture(ColliderRec& c) {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
         c.fixture = nullptr;
     }
-    if (c.trigger) {
-        if (c.static_body) b2->DestroyBody(c.static_body);
-        c.static_body = nullptr;
-        return;
-    }
-    b2Body* carrier = nullptr;
+    if (c.trigger) return;
+    // A body's fixture sits in the body's frame; a static one on the ground body, in the world's.
+    b2Body* carrier = c.body >= 0 ? bodies[static_cast<std::size_t>(c.body)].body : ground;
+    const b2Transform& xf = c.body >= 0 ? c.rel : c.world;
     b2PolygonShape polygon;
     b2CircleShape disc;
     const b2Shape* shape = nullptr;
-    if (c.body >= 0) {
-        carrier = bodies[static_cast<std::size_t>(c.body)].body;
-        if (c.circle) {
-            disc = c.disc;
-            disc.m_p = b2Mul(c.rel, c.disc.m_p);
-            shape = &disc;
-        } else {
-            polygon = c.polygon;
-            for (int i = 0; i < polygon.m_count; ++i) {
-                polygon.m_vertices[i] = b2Mul(c.rel, c.polygon.m_vertices[i]);
-                polygon.m_normals[i] = b2Mul(c.rel.q, c.polygon.m_normals[i]);
-            }
-            polygon.m_centroid = b2Mul(c.rel, c.polygon.m_centroid);
-            shape = &polygon;
-        }
+    if (c.circle) {
+        disc = c.disc;
+        disc.m_p = b2Mul(xf, c.disc.m_p);
+        shape = &disc;
     } else {
-        if (c.static_body) {
-            c.static_body->SetTransform(c.world.p, c.world.q.GetAngle());
-        } else {
-            b2BodyDef def;
-            def.type = b2_staticBody;
-            def.position = c.world.p;
-            def.angle = c.world.q.GetAngle();
-            c.static_body = b2->CreateBody(&def);
+        polygon = c.polygon;
+        for (int i = 0; i < polygon.m_count; ++i) {
+            polygon.m_vertices[i] = b2Mul(xf, c.polygon.m_vertices[i]);
+            polygon.m_normals[i] = b2Mul(xf.q, c.polygon.m_normals[i]);
         }
-        carrier = c.static_body;
-        shape = c.shape();
+        polygon.m_centroid = b2Mul(xf, c.polygon.m_centroid);
+        shape = &polygon;
     }
     b2FixtureDef def;
     def.shape = shape;
@@ -537,11 +542,7 @@ void PhysicsSystem::State::sync_colliders() {
             }
         } else if (set_up || n.moved) {
             c.world = node_world(n);
-            if (set_up) {
-                make_fixture(c);
-            } else if (c.static_body) {
-                c.static_body->SetTransform(c.world.p, c.world.q.GetAngle());
-            }
+            make_fixture(c);
             c.shape()->ComputeAABB(&c.aabb, c.world, 0);
             if (c.proxy == b2_nullNode)
                 c.proxy = tree.CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)));
@@ -569,8 +570,9 @@ void PhysicsSystem::State::pull_poses(World& w) {
 void PhysicsSystem::State::find_overlaps() {
     found.clear();
     // Colliders carried by bodies have moved with them.
-    for (ColliderRec& c : colliders) {
-        if (!c.live || c.body < 0) continue;
+    for (int i : carried) {
+        ColliderRec& c = colliders[static_cast<std::size_t>(i)];
+        if (!c.live) continue;
         c.world = b2Mul(bodies[static_cast<std::size_t>(c.body)].body->GetTransform(), c.rel);
         c.shape()->ComputeAABB(&c.aabb, c.world, 0);
         tree.MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
@@ -592,10 +594,10 @@ void PhysicsSystem::State::find_overlaps() {
             return true;
         }
     };
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        const ColliderRec& c = colliders[i];
-        if (!c.live || c.body < 0) continue;
-        Query q{this, static_cast<int>(i)};
+    for (int i : carried) {
+        const ColliderRec& c = colliders[static_cast<std::size_t>(i)];
+        if (!c.live) continue;
+        Query q{this, i};
         tree.Query(&q, c.aabb);
     }
     auto by_order = [&](const Pair& a, const Pair& b) {

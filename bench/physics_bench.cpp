@@ -1,0 +1,63 @@
+// One physics step with one moving vehicle among 200 solid and 30 trigger boxes: the cost of
+// syncing bodies, stepping Box2D, finding trigger overlaps and delivering their events.
+#include <benchmark/benchmark.h>
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics_system.h"
+#include "engine/vehicle/vehicle_drive.h"
+#include "engine/world.h"
+
+namespace {
+
+sr::BoxCollider& add_box(sr::GameObject& o, float w, float d, bool trigger) {
+    auto& b = o.add_component<sr::BoxCollider>();
+    b.width = w;
+    b.depth = d;
+    b.set_trigger(trigger);
+    return b;
+}
+
+// A city block grid: 200 buildings, 30 zones along the streets, and a bus driving in circles.
+void build_city(sr::Engine& e, bool bus_in_zone) {
+    sr::Ref<sr::GameObject> buildings = e.create_object("Buildings");
+    for (int i = 0; i < 200; ++i) {
+        sr::Ref<sr::GameObject> b = e.create_object("B" + std::to_string(i), buildings);
+        b->set_local_position({static_cast<float>(i % 20) * 40.0f, 0, static_cast<float>(i / 20) * 40.0f});
+        add_box(*b, 20, 20, false);
+    }
+    sr::Ref<sr::GameObject> zones = e.create_object("Zones");
+    for (int i = 0; i < 30; ++i) {
+        sr::Ref<sr::GameObject> z = e.create_object("Z" + std::to_string(i), zones);
+        z->set_local_position({20.0f + static_cast<float>(i % 10) * 40.0f, 0, 20.0f + static_cast<float>(i / 10) * 40.0f});
+        add_box(*z, 6, 12, true);
+    }
+    sr::Ref<sr::GameObject> bus = e.create_object("Bus");
+    bus->set_local_position({bus_in_zone ? 20.0f : 30.0f, 0, 20.0f});
+    bus->add_component<sr::RigidBody>().set_kinematic(bus_in_zone);
+    add_box(*bus, 3, 10, false);
+    bus->add_component<sr::VehicleDrive>();
+}
+
+void physics_step(benchmark::State& state, bool held_in_zone) {
+    sr::Engine engine;
+    engine.register_scene("City", [&](sr::Engine& e) { build_city(e, held_in_zone); });
+    engine.open_scene("City");
+    engine.input().set_key("up", true);
+    engine.input().set_key("right", true);
+    sr::World& world = engine.world();
+    sr::PhysicsSystem& physics = engine.physics();
+    for (int i = 0; i < 50; ++i) physics.fixed_step(world, sr::Clock::fixed_step_ns);  // bodies made, moving
+    for (auto _ : state) physics.fixed_step(world, sr::Clock::fixed_step_ns);
+    state.counters["overlaps"] = static_cast<double>(physics.overlap_count());
+}
+
+void BM_PhysicsStepDriving(benchmark::State& state) { physics_step(state, false); }
+void BM_PhysicsStepHeldInZone(benchmark::State& state) { physics_step(state, true); }
+
+BENCHMARK(BM_PhysicsStepDriving);
+BENCHMARK(BM_PhysicsStepHeldInZone);
+
+}  // namespace

@@ -10,6 +10,7 @@ namespace sr {
 void add_check_command(CLI::App& app);
 void add_script_command(CLI::App& app);
 void add_store_command(CLI::App& app);
+void add_autoplay_command(CLI::App& app);
 void add_play_command(CLI::App& app);
 
 }  // namespace sr

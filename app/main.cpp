@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     sr::add_check_command(app);
     sr::add_script_command(app);
     sr::add_store_command(app);
+    sr::add_autoplay_command(app);
     sr::add_play_command(app);
     CLI11_PARSE(app, argc, argv);
     return 0;

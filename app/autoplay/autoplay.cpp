@@ -1,0 +1,138 @@
+#include "app/autoplay/autoplay.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/autoplay/menu_player.h"
+#include "app/register_game.h"
+#include "engine/engine.h"
+#include "engine/scene_file/content_library.h"
+#include "platform/reflection.h"
+#include "platform/timing.h"
+
+namespace sr::autoplay {
+
+namespace {
+
+// The driver's pace for a seed: 1 for seed 0, else between 0.9 and 1.1.
+float pace_for(unsigned seed) {
+    if (seed == 0) return 1.0f;
+    unsigned x = seed * 2654435761u;
+    x ^= x >> 15;
+    return 0.9f + static_cast<float>(x % 21u) / 100.0f;
+}
+
+std::string format_row(const LevelResult& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-5d  %-10s  %-10s  %7.1f s  %7lld  %9.3f  %s", r.level,
+                  vehicle_name(r.vehicle).c_str(), r.result.c_str(), static_cast<double>(r.game_time),
+                  static_cast<long long>(r.frames), static_cast<double>(r.fuel), r.time_left.c_str());
+    return line;
+}
+
+// Leaves the end dialog of a level for the main menu.
+void back_to_menu(Session& session) {
+    for (const char* button : {"Canvas/CompleteDialog/MainMenu", "Canvas/FailDialog/MainMenu",
+                               "Canvas/GameDialogs/LevelFail/Home", "Canvas/GameDialogs/LeveFail/Home"}) {
+        if (session.active(button)) {
+            session.click(button);
+            return;
+        }
+    }
+    throw AutoplayError("in \"" + session.scene() + "\": no way back to the main menu");
+}
+
+}  // namespace
+
+bool parse_levels(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    char dash = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra) == 3 && dash == '-') {
+    } else if (std::sscanf(text.c_str(), "%d%c", &a, &extra) == 1) {
+        b = a;
+    } else {
+        return false;
+    }
+    if (a < 1 || b > 8 || a > b) return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+int parse_vehicle(const std::string& text) {
+    if (text == "bus") return 7;
+    if (text == "car") return 1;
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '0';
+    return 0;
+}
+
+std::string vehicle_name(int vehicle) {
+    static const char* const names[] = {"none", "taxi 1", "taxi 2", "taxi 3", "car 1", "car 2", "car 3", "bus"};
+    return vehicle >= 1 && vehicle <= 7 ? names[vehicle] : names[0];
+}
+
+std::string table(const std::vector<LevelResult>& results) {
+    std::ostringstream t;
+    t << "level  vehicle     result      game time   frames  fuel left  time left\n";
+    for (const LevelResult& r : results) t << format_row(r) << "\n";
+    return t.str();
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+    register_game_behaviours(BehaviourRegistry::instance());
+    std::ofstream trace_file;
+    EngineOptions engine_options;
+    engine_options.store_path = options.store;
+    engine_options.ads = AdPolicy::Watch;
+    if (!options.trace.empty()) {
+        trace_file.open(options.trace, std::ios::binary | std::ios::trunc);
+        if (!trace_file) {
+            err << options.trace << ": cannot be written\n";
+            return 1;
+        }
+        engine_options.trace = &trace_file;
+    }
+    std::vector<LevelResult> results;
+    try {
+        Engine engine(engine_options);
+        std::vector<SceneFault> faults;
+        auto library = load_content(engine, options.content, faults);
+        if (!faults.empty()) {
+            err << describe_faults(faults) << "\n";
+            return 1;
+        }
+        RoadGraph roads = RoadGraph::load(options.content / "roads.json");
+        Session session(engine);
+        MenuPlayer menus(session);
+        LevelPlayer player(session, roads, pace_for(options.seed));
+        engine.open_scene("Main_Menu");
+        for (int level = options.first_level; level <= options.last_level; ++level) {
+            bool follows = !results.empty() && results.back().completed && results.back().level == level - 1;
+            if (follows) {
+                session.click("Canvas/CompleteDialog/Next");
+                session.frames(1);
+            } else {
+                if (!results.empty()) back_to_menu(session);
+                menus.play_to_level({level, options.vehicle, options.sky, options.weather});
+            }
+            LevelResult r = player.play(level, options.vehicle);
+            out << "level " << level << " (" << vehicle_name(options.vehicle) << "): " << r.result << " after "
+                << static_cast<int>(r.game_time + 0.5f) << " s of game time, " << r.frames << " frames, fuel "
+                << r.fuel << ", time left " << r.time_left << std::endl;
+            results.push_back(r);
+        }
+        out << "\n" << table(results);
+        if (menus.videos_watched() > 0) out << "videos watched to unlock: " << menus.videos_watched() << "\n";
+    } catch (const std::exception& e) {
+        if (!results.empty()) out << "\n" << table(results);
+        err << "autoplay: " << e.what() << "\n";
+        return 1;
+    }
+    for (const LevelResult& r : results)
+        if (!r.completed) return 1;
+    return 0;
+}
+
+}  // namespace sr::autoplay

@@ -10,11 +10,16 @@ namespace sr {
 
 std::string_view android_tool_enum_name(AndroidToolEnum kind) {
     switch (kind) {
-        case AndroidToolEnum::None: return "None";
-        case AndroidToolEnum::Car: return "Car";
-        case AndroidToolEnum::Level: return "Level";
-        case AndroidToolEnum::Sky: return "Sky";
-        case AndroidToolEnum::Weather: return "Weather";
+        case AndroidToolEnum::None:
+            return "None";
+        case AndroidToolEnum::Car:
+            return "Car";
+        case AndroidToolEnum::Level:
+            return "Level";
+        case AndroidToolEnum::Sky:
+            return "Sky";
+        case AndroidToolEnum::Weather:
+            return "Weather";
     }
     return "";
 }

@@ -35,9 +35,7 @@ constexpr std::array<std::string_view, level_count> objective_texts = {
 };
 
 // Level n + 1 without overflowing on a stored value at the top of the range.
-std::int32_t plus_one(std::int32_t n) {
-    return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n;
-}
+std::int32_t plus_one(std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; }
 
 }  // namespace
 

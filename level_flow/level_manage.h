@@ -35,8 +35,8 @@ public:
     AudioClip Buttonsound;
     AudioClip typeWriter;  // one click per typed character
     Ref<Text> messageText;
-    Ref<GameObject> Level_Field;  // the failure dialog
-    Ref<GameObject> Message_box;  // its audio source plays the clicks
+    Ref<GameObject> Level_Field;   // the failure dialog
+    Ref<GameObject> Message_box;   // its audio source plays the clicks
     Ref<GameObject> Message_Back;  // animation player with "BackAnim"
     Ref<GameObject> Level_strt_UIMask;
     Ref<GameObject> SoundManagerObject;

@@ -22,7 +22,7 @@ public:
 private:
     std::int32_t minutesBackup = 0;  // the start values, for reStart
     std::int32_t secondsBackup = 0;
-    bool End = false;  // the time is up
+    bool End = false;     // the time is up
     float actual = 0;     // the total start time in seconds: the bar's denominator
     float remianing = 0;  // the time left in seconds
 
@@ -32,8 +32,8 @@ public:
 
 private:
     Ref<LevelManage> lm;
-    std::int32_t a = 1;  // 1 while the minute roll-over is allowed
-    std::int32_t b = 1;  // 1 while the end can still be detected
+    std::int32_t a = 1;       // 1 while the minute roll-over is allowed
+    std::int32_t b = 1;       // 1 while the end can still be detected
     bool enddialouge = true;  // the level manager's failure is still to be called
     bool paused = false;      // pause() cancelled the tick; resume() restarts it
 

@@ -1,11 +1,12 @@
 // The advert bridge: registration per reward kind, success messages from the host, the
 // errors of a bad message, the bridge's own object across scene loads and engines.
+#include "ads/android_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "ads/android_tool.h"
 #include "ads/register_ads.h"
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -28,7 +29,8 @@ protected:
         engine = std::make_unique<Engine>(options);
         engine->trace().set_recording(true);
         // A selection screen with an unlock button, and another screen to go to.
-        engine->register_scene("Screen", [](Engine& e) { e.create_object("UnlockButton")->add_component<AudioSourceImpl>(); });
+        engine->register_scene("Screen",
+                               [](Engine& e) { e.create_object("UnlockButton")->add_component<AudioSourceImpl>(); });
         engine->register_scene("Other", [](Engine& e) { e.create_object("Something"); });
         engine->open_scene("Screen");
     }
@@ -85,9 +87,9 @@ TEST_F(BridgeTest, ABadMessageIsAnErrorAndLeavesTheBridgeUsable) {
         const char* error;
     };
     const Case cases[] = {
-        {"0", "此委托没有数据None"},   {"3", "此委托没有数据Sky"},  {"9", "9 is no reward kind"},
-        {"-1", "is no reward kind"},   {"abc", "no decimal"},       {"", "no decimal"},
-        {"1x", "no decimal"},          {" 1", "no decimal"},        {"4294967297", "no decimal"},
+        {"0", "此委托没有数据None"}, {"3", "此委托没有数据Sky"}, {"9", "9 is no reward kind"},
+        {"-1", "is no reward kind"}, {"abc", "no decimal"},      {"", "no decimal"},
+        {"1x", "no decimal"},        {" 1", "no decimal"},       {"4294967297", "no decimal"},
     };
     int runs = 0;
     AndroidTool::single().CallAdEvent(AndroidToolEnum::Car, counting("Unlock", runs));

@@ -88,7 +88,7 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
         int level_before, level_after;
         const char* scene;
     };
-    const Case cases[] = {{"OnRestart", 3, 3, "GamePlay"}, {"OnHome", 3, 3, "MainMenu"}, {"OnNext", 8, 9, "GamePlay"},
+    const Case cases[] = {{"OnRestart", 3, 3, "GamePlay"}, {"OnHome", 3, 3, "MainMenu"},  {"OnNext", 8, 9, "GamePlay"},
                           {"OnNext", 9, 10, "GamePlay"},   {"OnNext", 10, 1, "GamePlay"}, {"OnNext", 0, 1, "GamePlay"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.method << " from " << c.level_before);
@@ -132,8 +132,8 @@ TEST(LevelCompleteScript, AsksForARatingOnSomeLevelsAndOpensTheNextFromTheHighes
         bool rate_us;
         int stored;  // "UnlockLevels" afterwards
     };
-    const Case cases[] = {{4, 0, true, 0},  {5, 0, false, 0}, {3, 3, false, 4},  {10, 10, false, 10},
-                          {7, 7, true, 8},  {2, 5, true, 5},  {9, 9, false, 10}, {0, 0, false, 1}};
+    const Case cases[] = {{4, 0, true, 0}, {5, 0, false, 0}, {3, 3, false, 4},  {10, 10, false, 10},
+                          {7, 7, true, 8}, {2, 5, true, 5},  {9, 9, false, 10}, {0, 0, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " unlocked " << c.unlocked);
         auto e = open_completion_dialog(c.level, c.unlocked);

@@ -1,4 +1,6 @@
 // The level manager: set-up by stored level number, the typed objective, failure, completion.
+#include "level_flow/level_manage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/engine.h"
 #include "engine/store/progress_store.h"
 #include "level_flow/image_timer.h"
-#include "level_flow/level_manage.h"
 #include "menus/store_keys.h"
 #include "platform/audio.h"
 #include "platform/timing.h"
@@ -17,7 +18,7 @@
 namespace sr::test {
 namespace {
 
-const std::string level3_text = "把孩子送到不同的学校";                                  // 10 characters
+const std::string level3_text = "把孩子送到不同的学校";                                // 10 characters
 const std::string level4_text = "从公共汽车站接孩子，给油箱加油，然后把他们送到学校";  // 25 characters
 
 EnginePtr open_level(int level, LevelSceneOptions options = {}) {

@@ -124,7 +124,9 @@ bool has_all(const std::string& line, std::initializer_list<std::string_view> pi
 
 }  // namespace
 
-Vec3 start_position(int level) { return Vec3{10.0f * static_cast<float>(level), 0.0f, -3.0f * static_cast<float>(level)}; }
+Vec3 start_position(int level) {
+    return Vec3{10.0f * static_cast<float>(level), 0.0f, -3.0f * static_cast<float>(level)};
+}
 float start_yaw(int level) { return 20.0f * static_cast<float>(level) - 90.0f; }
 
 void CheckErrors::operator()(Engine* engine) const {

@@ -14,8 +14,8 @@
 namespace sr::test {
 
 struct LevelSceneOptions {
-    bool bus_mode = true;          // which level manager is active
-    std::string message_text;      // what the message box's text holds before typing
+    bool bus_mode = true;      // which level manager is active
+    std::string message_text;  // what the message box's text holds before typing
     // Adds more to the scene after the base objects (countdowns, GameController ...).
     std::function<void(Engine&)> extra;
 };

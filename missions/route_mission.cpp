@@ -15,7 +15,7 @@
 #include "platform/ui.h"
 
 namespace sr {
-namespace route {
+namespace route_rows {
 
 // A group of children: an object field, or one entry of a list field.
 template <class V>
@@ -66,14 +66,14 @@ struct StayRow {
     bool level_one;       // level 1's timings apply
 };
 
-}  // namespace route
+}  // namespace route_rows
 
-using route::Arrival;
-using route::EntryRow;
-using route::GroupRef;
-using route::Seat;
-using route::Sequence;
-using route::StayRow;
+using route_rows::Arrival;
+using route_rows::EntryRow;
+using route_rows::GroupRef;
+using route_rows::Seat;
+using route_rows::Sequence;
+using route_rows::StayRow;
 
 namespace {
 
@@ -295,8 +295,8 @@ Ref<GameObject> RouteMission<V>::seated_group(Seat seat) {
 }
 
 template <class V>
-float RouteMission<V>::delay_of(const StayRow<V>& row, float usual) const {
-    return row.level_one ? V::style.level_one_delay : usual;
+float RouteMission<V>::delay_of(const StayRow<V>& row) const {
+    return row.level_one ? V::style.level_one_delay : usual_delay;
 }
 
 template <class V>
@@ -334,7 +334,7 @@ void RouteMission<V>::board(const StayRow<V>& row, GameObject& zone) {
             door(true);
         }
         walk(boarding, true);
-        if (row.goodbye) invoke("byeSoundDelay", delay_of(row, usual_delay));
+        if (row.goodbye) invoke("byeSoundDelay", delay_of(row));
         *row.open_latch = true;
     }
     if (v.img2->fill_amount() == 0.0f) {
@@ -343,7 +343,7 @@ void RouteMission<V>::board(const StayRow<V>& row, GameObject& zone) {
             boarding->set_active(false);
             if (Ref<GameObject> seated = seated_group(row.seat)) seated->set_active(true);
             door(false);
-            invoke(row.closing, delay_of(row, usual_delay));
+            invoke(row.closing, delay_of(row));
         }
         *row.close_latch = true;
     }
@@ -366,7 +366,7 @@ void RouteMission<V>::drop_off(const StayRow<V>& row, GameObject& zone) {
         if (!*row.close_latch) {
             leaving->set_active(false);
             door(false);
-            invoke(row.closing, delay_of(row, usual_delay));
+            invoke(row.closing, delay_of(row));
         }
         *row.close_latch = true;
     }
@@ -389,7 +389,7 @@ void RouteMission<V>::falling_drop_off(const StayRow<V>& row, GameObject& zone) 
         if (!*row.close_latch) {
             leaving->set_active(false);
             door(false);
-            invoke(row.closing, delay_of(row, usual_delay));
+            invoke(row.closing, delay_of(row));
         }
         *row.close_latch = true;
     }

@@ -15,7 +15,7 @@
 namespace sr {
 
 // The rows of the route tables (route_mission.cpp).
-namespace route {
+namespace route_rows {
 template <class Vehicle>
 struct EntryRow;
 template <class Vehicle>
@@ -23,7 +23,7 @@ struct StayRow;
 template <class Vehicle>
 struct GroupRef;
 enum class Seat : int;
-}  // namespace route
+}  // namespace route_rows
 
 // Where the car plays a route differently from the bus.
 struct VehicleStyle {
@@ -59,22 +59,22 @@ protected:
 private:
     Vehicle& vehicle() { return static_cast<Vehicle&>(*this); }
 
-    void play_entry(const route::EntryRow<Vehicle>& row);
+    void play_entry(const route_rows::EntryRow<Vehicle>& row);
     void arrive(bool hide_ui);
     void refuel_arrive();
     void fade_in();
     void reach_target(std::vector<Ref<GameObject>>& route, int k);
     void door(bool open);
     void walk(const Ref<GameObject>& group, bool walking);
-    Ref<GameObject> group(const route::GroupRef<Vehicle>& ref);
-    Ref<GameObject> seated_group(route::Seat seat);
-    float delay_of(const route::StayRow<Vehicle>& row, float usual) const;
+    Ref<GameObject> group(const route_rows::GroupRef<Vehicle>& ref);
+    Ref<GameObject> seated_group(route_rows::Seat seat);
+    float delay_of(const route_rows::StayRow<Vehicle>& row) const;
 
-    void board(const route::StayRow<Vehicle>& row, GameObject& zone);
-    void drop_off(const route::StayRow<Vehicle>& row, GameObject& zone);
-    void falling_drop_off(const route::StayRow<Vehicle>& row, GameObject& zone);
-    void refuel(const route::StayRow<Vehicle>& row, GameObject& zone);
-    void park(const route::StayRow<Vehicle>& row, GameObject& zone);
+    void board(const route_rows::StayRow<Vehicle>& row, GameObject& zone);
+    void drop_off(const route_rows::StayRow<Vehicle>& row, GameObject& zone);
+    void falling_drop_off(const route_rows::StayRow<Vehicle>& row, GameObject& zone);
+    void refuel(const route_rows::StayRow<Vehicle>& row, GameObject& zone);
+    void park(const route_rows::StayRow<Vehicle>& row, GameObject& zone);
 
     // The parking zone whose hand-over is already scheduled, so a long stay hands over once.
     Ref<GameObject> parked_zone_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <typeindex>
 
 #include "engine/assets.h"
 #include "engine/clock.h"
@@ -222,22 +223,35 @@ Ref<GameObject> Engine::create_object(std::string name, Ref<GameObject> parent, 
 Ref<GameObject> Engine::find(std::string_view path) const { return state_->world.find(path); }
 std::vector<Ref<GameObject>> Engine::roots() const { return state_->world.roots(); }
 
-void Engine::call_method(Ref<GameObject> object, std::string_view class_name, std::string_view method,
-                         const std::string& argument) {
+namespace {
+// The class entry of a behaviour, or nullptr for a type the registry does not hold.
+const ClassInfo* info_of(const Behaviour& b) { return BehaviourRegistry::instance().find(std::type_index(typeid(b))); }
+
+struct Bound {
+    Behaviour* behaviour;
+    const MethodInfo* method;
+};
+
+// The behaviour and listed method a button or a script names; an EngineError when there is none.
+Bound bind_call(Ref<GameObject> object, std::string_view class_name, std::string_view method, const char* what) {
     GameObject* o = object.get();
     if (!o) detail::null_handle(object.id(), "sr::GameObject");
     const ClassInfo* info = BehaviourRegistry::instance().find(class_name);
-    if (!info) throw EngineError("call: no behaviour class named '" + std::string(class_name) + "'");
+    if (!info) throw EngineError(std::string(what) + ": no behaviour class named '" + std::string(class_name) + "'");
     const MethodInfo* m = info->find_method(method);
-    if (!m) throw EngineError("call: class " + info->name + " lists no method '" + std::string(method) + "'");
+    if (!m) throw EngineError(std::string(what) + ": class " + info->name + " lists no method '" + std::string(method) + "'");
     for (const auto& c : o->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && &b->class_info() == info) {
-            m->call(*b, argument);
-            return;
-        }
+        if (b && info_of(*b) == info) return {b, m};
     }
-    throw EngineError("call: '" + o->path() + "' has no " + info->name + " behaviour");
+    throw EngineError(std::string(what) + ": '" + o->path() + "' has no " + info->name + " behaviour");
+}
+}  // namespace
+
+void Engine::call_method(Ref<GameObject> object, std::string_view class_name, std::string_view method,
+                         const std::string& argument) {
+    Bound target = bind_call(object, class_name, method, "call");
+    state_->world.run_safely([&] { target.method->call(*target.behaviour, argument); });
 }
 
 void Engine::click(Ref<GameObject> button) {
@@ -246,13 +260,17 @@ void Engine::click(Ref<GameObject> button) {
     auto* b = o->find_component<Button>();
     if (!b) throw EngineError("click: '" + o->path() + "' has no button");
     if (!o->active_in_hierarchy()) throw EngineError("click: the button '" + o->path() + "' is inactive");
-    std::vector<Button::Handler> handlers = b->on_click;  // a handler may change the button
-    for (const auto& h : handlers) {
+    // Every binding is checked before any handler runs, so a broken button does nothing by halves.
+    // (Objects go only at the end of the frame, so the bound behaviours outlive the click.)
+    std::vector<std::pair<Bound, std::string>> calls;
+    for (const auto& h : b->on_click) {
         Ref<GameObject> target = h.object ? h.object : state_->world.find(h.object_path);
         if (!target)
             throw EngineError("click '" + o->path() + "': the handler's object '" + h.object_path + "' does not exist");
-        state_->world.run_safely([&] { call_method(target, h.class_name, h.method, h.arg); });
+        calls.emplace_back(bind_call(target, h.class_name, h.method, "click"), h.arg);
     }
+    for (const auto& [bound, arg] : calls)
+        state_->world.run_safely([&] { bound.method->call(*bound.behaviour, arg); });
 }
 
 void Engine::post_host_message(std::string object, std::string method, std::string argument) {
@@ -286,8 +304,9 @@ void Engine::deliver_host_messages() {
         const MethodInfo* method = nullptr;
         for (const auto& c : target->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b) continue;
-            const MethodInfo* mi = b->class_info().find_method(m.method);
+            const ClassInfo* info = b ? info_of(*b) : nullptr;
+            if (!info) continue;
+            const MethodInfo* mi = info->find_method(m.method);
             if (mi && mi->takes_string) {
                 receiver = b;
                 method = mi;

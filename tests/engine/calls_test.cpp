@@ -76,6 +76,18 @@ TEST(Buttons, ClickAndCallRefuseWhatCannotBeReached) {
     EXPECT_EQ(calls("H"), (Log{"H:Echo(hi)@1"}));
 }
 
+TEST(Buttons, ABrokenBindingRunsNoHandlerAndALogicErrorIsTraced) {
+    CallRig rig;
+    Ref<GameObject> resume = rig.engine->find("Canvas/Resume");
+    resume->find_component<Button>()->on_click.push_back({"AndroidObj", {}, "Probe", "Misspelt", ""});
+    EXPECT_THROW(rig.engine->click(resume), EngineError);
+    EXPECT_TRUE(calls("H").empty());
+
+    rig.engine->call_method(rig.engine->find("AndroidObj"), "Probe", "Fail");  // raise_error: traced, not thrown
+    ASSERT_EQ(rig.errors().size(), 1u);
+    EXPECT_NE(rig.errors()[0].find("Fail was called"), std::string::npos);
+}
+
 TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {
     std::ostringstream out;
     EngineOptions options;

@@ -79,6 +79,28 @@ TEST(Components, AClipMovesItsTracksOverGameTime) {
     EXPECT_EQ(rig.engine->trace().count("fill"), 0);  // the animation's own motion is not traced
 }
 
+TEST(Components, OnlyRealTimeClipsPlayWhileThePauseHoldsGameTime) {
+    for (bool real_time : {false, true}) {
+        Rig rig;
+        ClipAsset clip;
+        clip.length = 0.5f;
+        clip.real_time = real_time;
+        clip.tracks.push_back({"", ClipProperty::Position, {{0.0f, {0, 0, 0}}, {0.5f, {0, 4, 0}}}});
+        clip.tracks.push_back({"Panel", ClipProperty::Active, {{0.0f, {0, 0, 0}}, {0.25f, {1, 0, 0}}}});
+        int id = rig.engine->assets().add_clip("ResumeDilougeAnim", clip);
+        Ref<GameObject> dialog = create_object("Dialog");
+        Ref<GameObject> panel = rig.engine->create_object("Panel", dialog, false);
+        auto& player = dialog->add_component<AnimationPlayer>();
+        player.add_clip("ResumeDilougeAnim", id);
+        set_time_scale(0);
+        player.play("ResumeDilougeAnim");
+        rig.engine->run_frames(60);
+        EXPECT_EQ(dialog->local_position().y, real_time ? 4.0f : 0.0f) << real_time;
+        EXPECT_EQ(panel->active_self(), real_time) << real_time;
+        EXPECT_EQ(rig.engine->trace().count("active"), 0) << real_time;  // the clip's own doing
+    }
+}
+
 TEST(Components, AnAnimatorWalksItsPathWhileToWalkIsTrue) {
     Rig rig;
     Ref<GameObject> kid = create_object("Kid");

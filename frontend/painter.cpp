@@ -32,7 +32,12 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void Painter::fill_rect(float x, float y, float w, float h, Color c) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
-    fill_convex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, c);
+    // The renderer's own rectangle fill: geometry that happens to be a rectangle loses the
+    // multiply blend in SDL's software renderer.
+    SDL_Color k = to_sdl(c);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(renderer_, &r);
 }
 
 void Painter::outline_rect(float x, float y, float w, float h, float t, Color c) {

@@ -114,8 +114,12 @@ void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& r
         drawn = draw_icon(painter_, sprite.shape, r, c, turn);
     }
     if (!drawn) {
-        if (round)
-            painter_.fill_rounded_rect(r.x, r.y, r.w, r.h, std::min(r.w, r.h) / 2, color);
+        if (round) {
+            // Square-ish images become circles, long ones pills, big panels rounded corners.
+            float shortest = std::min(r.w, r.h), longest = std::max(r.w, r.h);
+            float radius = longest <= shortest * 1.2f ? shortest / 2 : std::min(shortest / 2, 48 * box.scale);
+            painter_.fill_rounded_rect(r.x, r.y, r.w, r.h, radius, color);
+        }
         else
             painter_.fill_rect(r.x, r.y, r.w, r.h, color);
     }

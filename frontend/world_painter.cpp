@@ -10,6 +10,7 @@
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 #include "frontend/painter.h"
+#include "frontend/sprite_icons.h"
 #include "frontend/text_painter.h"
 
 namespace sr {
@@ -65,8 +66,12 @@ void WorldPainter::collect(Engine& engine) {
     const Assets& assets = engine.assets();
     engine.world().visit_active([&](GameObject& o) {
         if (starts_with(o.name(), "HeadLight")) headlights_.push_back(&o);
-        if (starts_with(o.name(), "Rain")) raining_ = true;
         auto* renderer = o.find_component<Renderer>();
+        // A renderer showing the "rain" picture is the weather: streaks over the whole view.
+        if (renderer && renderer->sprite.valid() && assets.sprite(renderer->sprite).shape == "rain") {
+            raining_ = true;
+            return false;
+        }
         auto* mesh_filter = o.find_component<MeshFilter>();
         bool has_mesh = mesh_filter && mesh_filter->mesh().valid();
         if (!renderer && !has_mesh) return false;
@@ -79,6 +84,7 @@ void WorldPainter::collect(Engine& engine) {
             d.color = renderer->color;
             d.layer = renderer->layer;
             if (!renderer->label.empty()) d.label = &renderer->label;
+            if (renderer->sprite.valid()) d.sprite = &assets.sprite(renderer->sprite);
         }
         if (has_mesh) {
             // The shown mesh wins over the renderer's own shape: the logic swaps meshes.
@@ -170,7 +176,7 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
     for (const auto& d : drawables_) draw_drawable(d, t, false);
     draw_lights_and_weather(engine, t);
     for (const auto& d : drawables_) {
-        if (!d.label || (d.vehicle && d.vehicle != inside_vehicle_)) continue;
+        if (!d.label || d.object == inside_vehicle_ || (d.vehicle && d.vehicle != inside_vehicle_)) continue;
         Vec3 p = d.object->position();
         Point c = view_.to_screen(p.x, p.z);
         if (!view_.on_screen(c, 200)) continue;
@@ -235,6 +241,10 @@ void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
         case Shape::Person:
             if (!minimap) draw_person(d, c, t);
             break;
+    }
+    if (d.sprite && !minimap) {
+        float side = std::min(d.width, d.depth) * ppm * 0.8f;
+        draw_icon(painter_, d.sprite->shape, SDL_FRect{c.x - side / 2, c.y - side / 2, side, side}, d.sprite->color);
     }
 }
 
@@ -396,7 +406,7 @@ void WorldPainter::draw_lights_and_weather(Engine& engine, float t) {
             Point apex = view_.to_screen(p.x, p.z);
             Point l = view_.to_screen(p.x + (a.fx - a.rx * spread) * reach, p.z + (a.fz - a.rz * spread) * reach);
             Point rr = view_.to_screen(p.x + (a.fx + a.rx * spread) * reach, p.z + (a.fz + a.rz * spread) * reach);
-            Color warm{0.55f, 0.5f, 0.3f, 1.0f}, none{0, 0, 0, 1.0f};
+            Color warm{0.32f, 0.3f, 0.18f, 1.0f}, none{0, 0, 0, 1.0f};
             painter_.fill_convex_shaded({apex, l, rr}, {warm, none, none});
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);

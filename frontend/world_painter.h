@@ -38,6 +38,7 @@ private:
         Color color{};
         int layer = 0;
         const std::string* label = nullptr;
+        const SpriteAsset* sprite = nullptr;
         GameObject* vehicle = nullptr;  // the vehicle this sits in (its roof hides it)
         int order = 0;
     };

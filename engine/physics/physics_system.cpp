@@ -44,7 +44,8 @@ b2Transform to_b2(Vec3 position, Quat rotation) {
 // An object in the chain of something physical: a collider's or a body's object, or an
 // ancestor of one. Kept in scene order, so a parent always comes before its children.
 struct Node {
-    GameObject* object = nullptr;
+    GameObject* object = nullptr;  // valid until the next rebuild (objects go only at frame end)
+    ObjectId id;
     int parent = -1;
     int body = -1;  // the body record on this very object, or -1
     Vec3 local_position{};
@@ -258,7 +259,7 @@ void PhysicsSystem::State::rebuild(World& w) {
 
     node_of.clear();
     std::unordered_map<std::uint64_t, const Node*> old_nodes;
-    for (const Node& n : nodes) old_nodes[id_key(n.object->id())] = &n;
+    for (const Node& n : nodes) old_nodes[id_key(n.id)] = &n;
 
     auto ensure_node = [&](auto& self, GameObject& o) -> int {
         auto it = node_of.find(id_key(o.id()));
@@ -266,14 +267,14 @@ void PhysicsSystem::State::rebuild(World& w) {
         int parent = -1;
         if (GameObject* p = o.parent().get()) parent = self(self, *p);
         Node n;
-        n.object = &o;
-        n.parent = parent;
         auto old = old_nodes.find(id_key(o.id()));
         if (old != old_nodes.end()) {
             n = *old->second;
-            n.parent = parent;
             n.body = -1;
         }
+        n.object = &o;
+        n.id = o.id();
+        n.parent = parent;
         new_nodes.push_back(n);
         int index = static_cast<int>(new_nodes.size()) - 1;
         node_of[id_key(o.id())] = index;

@@ -61,7 +61,8 @@ float RouteDriver::speed_limit(float along) const {
     // Corners ahead: the turn at each point where the path bends.
     for (std::size_t i = 1; i + 1 < path_.size(); ++i) {
         float ahead = at_[i] - along;
-        if (ahead < -2 || ahead > 80) continue;
+        // Held until the whole vehicle is round the corner, so it does not run wide.
+        if (ahead < -(limits_.length + 4) || ahead > 80) continue;
         Point a = sub(path_[i], path_[i - 1]), b = sub(path_[i + 1], path_[i]);
         float la = length(a), lb = length(b);
         if (la < 1e-3f || lb < 1e-3f) continue;
@@ -120,6 +121,10 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     cmd.wheel = std::clamp(omega / max_omega, -1.0f, 1.0f);
 
     float target = speed_limit(along_);
+    // Still turning onto the path's direction: no faster than through a corner.
+    Point dir = sub(path_[segment_ + 1], path_[segment_]);
+    float dl = length(dir);
+    if (dl > 1e-3f && dot(dir, forward) / dl < 0.97f) target = std::min(target, corner_speed_);
     // Off the line, slow down until back on it.
     if (off_path_ > 3) target = std::min(target, std::max(3.0f, 8.0f - off_path_));
     if (state.speed < target - 0.2f) cmd.throttle = true;

@@ -165,8 +165,8 @@ SceneDescription read_scene(const json& document, const std::string& file, const
     }
     for (const auto& [key, value] : document.items()) {
         if (key == "scene") {
-            if (value.is_string()) scene.name = value.get<std::string>();
-            else reader.fault("", "scene", "expected the scene's name as a string");
+            if (value.is_string() && !value.get<std::string>().empty()) scene.name = value.get<std::string>();
+            else reader.fault("", "scene", "expected the scene's name as a non-empty string");
         } else if (key == "objects") {
             if (value.is_array()) reader.read_objects(value, "", scene.roots);
             else reader.fault("", "objects", "expected an array of objects, got " + json_kind(value));

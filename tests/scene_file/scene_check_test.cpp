@@ -127,6 +127,8 @@ const FaultCase fault_cases[] = {
      "Valid.json: Camera: rotation: expected a yaw in degrees, [x, y, z] degrees or {\"quat\": [x, y, z, w]}"},
     {"scene named apart from its file", R"([{"op":"replace","path":"/scene","value":"Other"}])",
      "Valid.json: scene: the file names the scene \"Other\" but is named after \"Valid\"; the game loads scenes by file name"},
+    {"empty scene name", R"([{"op":"replace","path":"/scene","value":""}])",
+     "Valid.json: scene: expected the scene's name as a non-empty string"},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }

@@ -106,7 +106,12 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
 
 TEST(GameController, AMissingDialogIsAnErrorNamingItAndChangesNothing) {
     auto e = open_game_controller(1.0f, false);
-    EXPECT_THROW(call(*e, "OnPause"), std::runtime_error);
+    try {
+        e->find("Game")->get_component<GameController>()->OnPause();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("no child named \"Pause\""), std::string::npos) << error.what();
+    }
     EXPECT_EQ(time_scale(), 1.0f);
     EXPECT_EQ(clicks(*e), 0);
 }

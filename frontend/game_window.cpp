@@ -4,10 +4,9 @@
 #include <iostream>
 
 #include "engine/engine.h"
-#include "engine/host/desktop_host.h"
 #include "frontend/audio_mixer.h"
 #include "frontend/frame_renderer.h"
-#include "frontend/input_mapper.h"
+#include "frontend/player_session.h"
 #include "frontend/replay_recorder.h"
 #include "frontend/url_opener.h"
 #include "frontend/window_error.h"
@@ -71,13 +70,11 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
     }
     mixer_ = std::make_unique<AudioMixer>(engine_.assets());
     if (options_.sound) mixer_->open_device();
-    input_ = std::make_unique<InputMapper>(engine_, options_.recorder);
-    engine_.host().set_interactive(true);
+    session_ = std::make_unique<PlayerSession>(engine_, options_.recorder);
 }
 
 GameWindow::~GameWindow() {
-    engine_.host().set_interactive(false);
-    input_.reset();
+    session_.reset();
     mixer_.reset();
     frame_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -115,23 +112,16 @@ void GameWindow::run() {
                 e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * sx);
                 e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * sy);
             }
-            if (input_->handle(e, box, out_w)) toggle_full_screen();
+            if (session_->handle(e, box, out_w)) toggle_full_screen();
         }
         if (quit) break;
 
-        input_->before_frame();
-        if (options_.recorder) options_.recorder->before_frame(engine_);
-        bool video_showing = engine_.host().overlay() == DesktopHost::Overlay::RewardedVideo;
         std::int64_t real = options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
         last = started;
-        engine_.run_frame(real);
+        session_->step(real);
         ++frames;
-        bool skipped = input_->take_video_skipped();
-        if (options_.recorder && (video_showing || skipped) &&
-            engine_.host().overlay() != DesktopHost::Overlay::RewardedVideo)
-            options_.recorder->video_answered(!skipped);
 
-        for (const auto& url : engine_.take_opened_urls()) open_in_browser(url);
+        for (const auto& url : session_->take_opened_urls()) open_in_browser(url);
         if (engine_.screen_kept_awake() && !screensaver_off) {
             SDL_DisableScreenSaver();
             screensaver_off = true;

@@ -16,7 +16,7 @@ class Engine;
 class ReplayRecorder;
 class FrameRenderer;
 class AudioMixer;
-class InputMapper;
+class PlayerSession;
 
 struct WindowOptions {
     // Stop after this many frames (-1: when the player quits).
@@ -49,7 +49,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FrameRenderer> frame_;
     std::unique_ptr<AudioMixer> mixer_;
-    std::unique_ptr<InputMapper> input_;
+    std::unique_ptr<PlayerSession> session_;
 };
 
 }  // namespace sr

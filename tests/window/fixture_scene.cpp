@@ -1,6 +1,9 @@
 #include "fixture_scene.h"
 
+#include "engine/physics/colliders.h"
 #include "engine/vehicle/vehicle_drive.h"
+#include "frontend/letterbox.h"
+#include "frontend/ui_painter.h"
 #include "platform/physics.h"
 #include "platform/reflection.h"
 
@@ -11,8 +14,9 @@ namespace {
 // The handler a tap on the fixture's button runs.
 class TapCounter : public Behaviour {
 public:
-    void Tap() { ++taps(); }
-    static void describe(Describe<TapCounter>& d) { d.method("Tap", &TapCounter::Tap); }
+    void Tap() { tapped().push_back("Tap"); }
+    void Pause() { tapped().push_back("Pause"); }
+    static void describe(Describe<TapCounter>& d) { d.method("Tap", &TapCounter::Tap).method("Pause", &TapCounter::Pause); }
 };
 
 void register_classes() {
@@ -33,14 +37,22 @@ UiImage& image(Engine& e, const std::string& name, Ref<GameObject> parent, UiRec
 
 }  // namespace
 
-int& taps() {
-    static int count = 0;
-    return count;
+std::vector<std::string>& tapped() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+Spot spot_of(const GameObject& object) {
+    UiRect r;
+    UiPainter::rect_of(object, r);
+    Letterbox box = Letterbox::fit(1280, 720);
+    SDL_FRect w = box.to_window(r);
+    return Spot{static_cast<int>(w.x + w.w / 2), static_cast<int>(w.y + w.h / 2)};
 }
 
 Fixture::Fixture() {
     register_classes();
-    taps() = 0;
+    tapped().clear();
     engine = std::make_unique<Engine>();
     Assets& assets = engine->assets();
     assets.add_sprite("lock", SpriteAsset{"lock", Color{1, 1, 1, 1}});
@@ -55,6 +67,9 @@ Fixture::Fixture() {
         Ref<GameObject> bus = e.create_object("Bus");
         bus->set_tag("Player");
         bus->add_component<RigidBody>();
+        auto& collider = bus->add_component<BoxCollider>();
+        collider.width = 3;
+        collider.depth = 10;
         auto& drive = bus->add_component<VehicleDrive>();
         drive.length = 10;
         drive.width = 3;
@@ -101,6 +116,17 @@ Fixture::Fixture() {
         auto& go = e.find("Canvas/Go")->add_component<Button>();
         go.on_click.push_back({"Canvas/Go", {}, "TapCounter", "Tap", ""});
         e.find("Canvas/Go")->add_component<TapCounter>();
+        // An icon on the button: a tap on it reaches the button.
+        image(e, "Icon", e.find("Canvas/Go"), UiRect{1760, 940, 80, 70}, Color{1, 1, 1, 1});
+        image(e, "PauseButton", canvas, UiRect{1800, 40, 90, 90}, Color{0.9f, 0.7f, 0.1f, 1});
+        e.find("Canvas/PauseButton")->add_component<Button>().on_click.push_back(
+            {"Canvas/Go", {}, "TapCounter", "Pause", ""});
+        Ref<GameObject> controls = e.create_object("Controls", canvas);
+        controls->add_component<OnScreenControls>();
+        image(e, "LeftMove", controls, UiRect{60, 860, 170, 170}, Color{1, 1, 1, 0.7f});
+        image(e, "SteeringWheel", controls, UiRect{400, 720, 320, 320}, Color{1, 1, 1, 0.7f});
+        // A clear overlay over the whole screen (a faded-out fade) must not swallow taps.
+        image(e, "Clear", canvas, UiRect{0, 0, 1920, 1080}, Color{0, 0, 0, 0});
         Ref<GameObject> hidden = e.create_object("Hidden", canvas, false);
         auto& cover = hidden->add_component<UiImage>();
         cover.rect = UiRect{0, 0, 1920, 1080};

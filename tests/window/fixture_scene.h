@@ -1,9 +1,10 @@
 #pragma once
 // A small scene for the window's tests, built with the engine itself: a camera over a red
-// bus, a zone and a route marker, and a canvas with a meter, a message box, a locked item
-// and a button whose handler counts taps.
+// bus, a zone and a route marker, and a canvas with a meter, a message box, a locked item,
+// buttons whose handlers note their taps, and the on-screen driving controls.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -20,7 +21,13 @@ struct Fixture {
     GameObject& object(const std::string& path) { return *engine->find(path); }
 };
 
-// How often the fixture's button handler ran (reset by each Fixture).
-int& taps();
+// The handler methods the fixture's buttons ran, in order (cleared by each Fixture).
+std::vector<std::string>& tapped();
+
+// The centre of an object's UI rectangle in the pixels of a 1280 x 720 frame.
+struct Spot {
+    int x = 0, y = 0;
+};
+Spot spot_of(const GameObject& object);
 
 }  // namespace sr::window_test

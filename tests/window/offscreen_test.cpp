@@ -74,10 +74,10 @@ TEST_F(Offscreen, LockOverlayShowsOverTheGreyItemAndGoesWhenSwitchedOff) {
 
 TEST_F(Offscreen, PressedButtonDrawsDarker) {
     offscreen.render(*fixture.engine);
-    Color up = at(1800, 975);
+    Color up = at(1720, 920);
     fixture.object("Canvas/Go").find_component<Button>()->pressed = true;
     offscreen.render(*fixture.engine);
-    Color down = at(1800, 975);
+    Color down = at(1720, 920);
     EXPECT_LT(down.r, up.r - 0.1f);
 }
 

@@ -1,0 +1,129 @@
+// The player's keys, taps and drags reach the game as a person would expect.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/host/desktop_host.h"
+#include "engine/input.h"
+#include "engine/trace.h"
+#include "fixture_scene.h"
+#include "frontend/advert_overlay.h"
+#include "frontend/player_session.h"
+#include "platform/android.h"
+
+namespace sr::window_test {
+namespace {
+
+constexpr std::int64_t frame_ns = 16'666'667;
+
+SDL_Event key_event(SDL_Keycode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event mouse_event(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+class Input : public ::testing::Test {
+protected:
+    Fixture fixture;
+    PlayerSession session{*fixture.engine, nullptr};
+    Letterbox box = Letterbox::fit(1280, 720);
+
+    void send(const SDL_Event& e) { session.handle(e, box, 1280); }
+    void tap(Spot at) {
+        send(mouse_event(SDL_MOUSEBUTTONDOWN, at.x, at.y));
+        send(mouse_event(SDL_MOUSEBUTTONUP, at.x, at.y));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) session.step(frame_ns);
+    }
+    Spot at(const char* path) { return spot_of(fixture.object(path)); }
+};
+
+TEST_F(Input, HeldKeyDrivesTheBusForwardInSchemeZero) {
+    for (SDL_Keycode key : {SDLK_UP, SDLK_w}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        Vec3 before = fixture.object("Bus").position();
+        send(key_event(key, true));
+        frames(90);
+        send(key_event(key, false));
+        Vec3 after = fixture.object("Bus").position();
+        // Facing north (yaw 0): forward is +z, and it does not drift sideways.
+        EXPECT_GT(after.z - before.z, 2.0f);
+        EXPECT_NEAR(after.x, before.x, 0.1f);
+        EXPECT_FALSE(fixture.engine->input().key_held("up"));
+        frames(240);  // rolls to a stop before the next key
+    }
+}
+
+TEST_F(Input, TapRunsTheButtonHandlerOnlyWhenItEndsOnTheButton) {
+    tap(at("Canvas/Go"));
+    EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});
+    // On the button's icon: the tap reaches the button beneath.
+    tap(at("Canvas/Go/Icon"));
+    EXPECT_EQ(tapped().size(), 2u);
+    // Pressed on the button, let go elsewhere: no tap, and the button is up again.
+    Spot go = at("Canvas/Go");
+    send(mouse_event(SDL_MOUSEBUTTONDOWN, go.x, go.y));
+    EXPECT_TRUE(fixture.object("Canvas/Go").find_component<Button>()->pressed);
+    send(mouse_event(SDL_MOUSEBUTTONUP, 640, 360));
+    EXPECT_FALSE(fixture.object("Canvas/Go").find_component<Button>()->pressed);
+    EXPECT_EQ(tapped().size(), 2u);
+}
+
+TEST_F(Input, PKeyTapsThePauseButton) {
+    send(key_event(SDLK_p, true));
+    send(key_event(SDLK_p, false));
+    EXPECT_EQ(tapped(), std::vector<std::string>{"Pause"});
+}
+
+TEST_F(Input, OnScreenControlsHoldTheirButtonAndTheWheelTurnsByDragging) {
+    Spot left = at("Canvas/Controls/LeftMove");
+    send(mouse_event(SDL_MOUSEBUTTONDOWN, left.x, left.y));
+    EXPECT_TRUE(fixture.engine->input().button_pressed("left"));
+    send(mouse_event(SDL_MOUSEBUTTONUP, left.x, left.y));
+    EXPECT_FALSE(fixture.engine->input().button_pressed("left"));
+
+    Spot wheel = at("Canvas/Controls/SteeringWheel");
+    send(mouse_event(SDL_MOUSEBUTTONDOWN, wheel.x, wheel.y));
+    // A drag of half the wheel's width to the right is a full turn right.
+    send(mouse_event(SDL_MOUSEMOTION, wheel.x + 107, wheel.y));
+    EXPECT_NEAR(fixture.engine->input().wheel(), 1.0f, 0.01f);
+    send(mouse_event(SDL_MOUSEMOTION, wheel.x - 53, wheel.y));
+    EXPECT_NEAR(fixture.engine->input().wheel(), -0.5f, 0.02f);
+    send(mouse_event(SDL_MOUSEBUTTONUP, wheel.x, wheel.y));
+    EXPECT_EQ(fixture.engine->input().wheel(), 0.0f);
+}
+
+TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
+    HostObject activity = HostClass::open(host_player_class).static_object(host_activity_field);
+    activity.call("GameVideo1", {"2"});
+    ASSERT_EQ(fixture.engine->host().overlay(), DesktopHost::Overlay::RewardedVideo);
+    tap(at("Canvas/Go"));
+    EXPECT_TRUE(tapped().empty());
+    Letterbox b = Letterbox::fit(1280, 720);
+    SDL_FRect skip = b.to_window(AdvertOverlay::skip_button);
+    tap(Spot{static_cast<int>(skip.x + skip.w / 2), static_cast<int>(skip.y + skip.h / 2)});
+    EXPECT_EQ(fixture.engine->host().overlay(), DesktopHost::Overlay::None);
+    // Skipped: no reward message comes, however long one waits.
+    frames(6 * 60);
+    EXPECT_EQ(fixture.engine->trace().count("host_message"), 0);
+    tap(at("Canvas/Go"));
+    EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});
+}
+
+}  // namespace
+}  // namespace sr::window_test

@@ -184,7 +184,13 @@ void ProgressStore::open_file(const std::string& path) {
         if (rc != SQLITE_DONE) fail(std::string("is damaged (") + sqlite3_errmsg(db_) + "); it was left as it is");
     }
 
-    exec("PRAGMA journal_mode=WAL");
+    {
+        // SQLite quietly keeps its old journal when it cannot make the WAL files beside the store.
+        Statement wal(db_, "PRAGMA journal_mode=WAL", path_);
+        const unsigned char* mode = sqlite3_step(wal.get()) == SQLITE_ROW ? sqlite3_column_text(wal.get(), 0) : nullptr;
+        if (!mode || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0)
+            fail(std::string("cannot keep its journal beside it: ") + sqlite3_errmsg(db_));
+    }
     exec("PRAGMA synchronous=FULL");
     if (fresh) {
         exec("BEGIN IMMEDIATE");

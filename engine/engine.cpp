@@ -251,7 +251,7 @@ Bound bind_call(Ref<GameObject> object, std::string_view class_name, std::string
 void Engine::call_method(Ref<GameObject> object, std::string_view class_name, std::string_view method,
                          const std::string& argument) {
     Bound target = bind_call(object, class_name, method, "call");
-    state_->world.run_safely([&] { target.method->call(*target.behaviour, argument); });
+    target.method->call(*target.behaviour, argument);
 }
 
 void Engine::click(Ref<GameObject> button) {

@@ -81,12 +81,14 @@ public:
     Ref<GameObject> find(std::string_view path) const;
     std::vector<Ref<GameObject>> roots() const;
 
-    // Behaviour methods by name, as a UI button or a script calls them (listed methods only;
-    // an unknown class or method is an engine error).
+    // Behaviour methods by name, as a script or a test calls them (listed methods only; an
+    // unknown class or method is an engine error). What the method throws (a LogicError from
+    // raise_error) reaches the caller, which decides what a failed call means.
     void call_method(Ref<GameObject> object, std::string_view class_name, std::string_view method,
                      const std::string& argument = {});
     // Taps the UI button on the object: its bound handlers run (an engine error when it is
-    // inactive or has no button).
+    // inactive, has no button or a handler names no listed method; nothing runs then). A
+    // handler's own failure is traced as "error" and the next handler still runs.
     void click(Ref<GameObject> button);
     // A message from the host application, delivered at the start of the next frame.
     void post_host_message(std::string object, std::string method, std::string argument);

@@ -32,13 +32,6 @@ void Scheduler::cancel(Behaviour& behaviour, std::string_view method) {
     }
 }
 
-bool Scheduler::has_pending(const Behaviour& behaviour, std::string_view method) const {
-    Ref<Behaviour> self = ref_to(behaviour);
-    for (const auto& [key, call] : calls_)
-        if (call.target == self && call.method->name == method) return true;
-    return false;
-}
-
 void Scheduler::run_due(World& world, std::int64_t now_ns) {
     // Calls scheduled from inside this pass wait for the next one, even with delay 0.
     const std::uint64_t pass_seq = next_seq_;

@@ -28,7 +28,6 @@ public:
     // Drops calls whose behaviour is gone.
     void lapse();
     std::size_t pending() const { return calls_.size(); }
-    bool has_pending(const Behaviour& behaviour, std::string_view method) const;
 
 private:
     struct Call {

@@ -96,11 +96,6 @@ void World::destroy(Ref<GameObject> object) {
     trace_.event("destroyed").str("path", path_of(*s->object));
 }
 
-bool World::destroy_pending(ObjectId id) const {
-    Slot* s = slot_of(id);
-    return s && s->destroy_pending;
-}
-
 void World::keep_across_loads(Ref<GameObject> object) {
     GameObject* o = object.get();
     if (!o) detail::null_handle(object.id(), "sr::GameObject");

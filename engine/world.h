@@ -43,7 +43,6 @@ public:
     std::string last_known_path(ObjectId id) const;
     // The object and its children go at the end of the frame (flush_destroyed); traced "destroyed".
     void destroy(Ref<GameObject> object);
-    bool destroy_pending(ObjectId id) const;
     // Keeps a root object (and its children) when the scene is replaced.
     void keep_across_loads(Ref<GameObject> object);
     bool kept_across_loads(ObjectId id) const;

@@ -76,16 +76,23 @@ TEST(Buttons, ClickAndCallRefuseWhatCannotBeReached) {
     EXPECT_EQ(calls("H"), (Log{"H:Echo(hi)@1"}));
 }
 
-TEST(Buttons, ABrokenBindingRunsNoHandlerAndALogicErrorIsTraced) {
+TEST(Buttons, ABrokenBindingRunsNoHandlerAndHandlerFailuresAreTraced) {
     CallRig rig;
     Ref<GameObject> resume = rig.engine->find("Canvas/Resume");
     resume->find_component<Button>()->on_click.push_back({"AndroidObj", {}, "Probe", "Misspelt", ""});
     EXPECT_THROW(rig.engine->click(resume), EngineError);
     EXPECT_TRUE(calls("H").empty());
 
-    rig.engine->call_method(rig.engine->find("AndroidObj"), "Probe", "Fail");  // raise_error: traced, not thrown
+    // A handler that raises an error is traced; the handlers after it still run.
+    auto& handlers = resume->find_component<Button>()->on_click;
+    handlers.back().method = "Fail";
+    handlers.push_back({"AndroidObj", {}, "Probe", "Tick", ""});
+    rig.engine->click(resume);
     ASSERT_EQ(rig.errors().size(), 1u);
     EXPECT_NE(rig.errors()[0].find("Fail was called"), std::string::npos);
+    EXPECT_EQ(calls("H"), (Log{"H:Echo(tapped)@1", "H:Tick@1", "H:Tick@1"}));
+    // A direct call hands the failure to its caller.
+    EXPECT_THROW(rig.engine->call_method(rig.engine->find("AndroidObj"), "Probe", "Fail"), LogicError);
 }
 
 TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {

@@ -177,6 +177,53 @@ TEST(Triggers, OnlyPairsWithABodyAndNotWithinOneBodyCount) {
     EXPECT_TRUE(heard("Bus").empty());
 }
 
+// A bus heading yaw with a small nose collider 6 m ahead of its centre, and one zone.
+TEST(Triggers, OverlapsFollowShapesOffsetsAndHeadings) {
+    struct Case {
+        const char* name;
+        float yaw;
+        bool circle;
+        float zone_x, zone_z;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"nose ahead, heading north", 0, false, 0, 6, true},
+        {"nose ahead, heading east", 90, false, 6, 0, true},
+        {"heading east, zone to the north", 90, false, 0, 6, false},
+        {"heading west", -90, false, -6, 0, true},
+        {"round zone touching the nose", 0, true, 1.4f, 6, true},
+        {"round zone just clear", 0, true, 1.6f, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemsRig rig;
+        rig.open([&c](Engine& e) {
+            Ref<GameObject> bus = probed(e, "Bus", 0, 0, c.yaw);
+            bus->add_component<RigidBody>();
+            box(*probed(e, "Nose", 0, 6, 0, bus), 1, 1, false);
+            Ref<GameObject> zone = probed(e, "Zone", c.zone_x, c.zone_z);
+            if (c.circle) {
+                zone->add_component<CircleCollider>().radius = 1.0f;  // the nose reaches 0.5 m to each side
+                zone->find_component<CircleCollider>()->set_trigger(true);
+            } else {
+                box(*zone, 2, 2, true);
+            }
+        });
+        rig.engine->run_frames(3);
+        EXPECT_EQ(heard("Zone").empty(), !c.overlaps);
+    }
+}
+
+TEST(Triggers, AZoneTheLogicMovesOntoTheBusGivesAnEntry) {
+    ZoneScene rig;
+    rig.engine->run_frames(6);
+    rig.engine->find("Zone")->set_position({0, 0, 2});
+    rig.engine->run_frames(2);
+    Lines bus = heard("Bus");
+    ASSERT_FALSE(bus.empty());
+    EXPECT_EQ(bus[0], "enter Zone");
+}
+
 TEST(Collisions, ABeginReachesBothSidesOnce) {
     SystemsRig rig;
     rig.open([](Engine& e) {

@@ -143,13 +143,11 @@ TEST_F(SelectionFixture, ItemNumberThatNamesNoItemIsAnError) {
     };
     for (Bad bad : {Bad{"9", "LevelSelection.OnLevelSelect: there is no item 9 (the list holds 8)"},
                     Bad{"0", "LevelSelection.OnLevelSelect: there is no item 0 (the list holds 8)"},
-                    Bad{"two", "LevelSelection.OnLevelSelect: the item number \"two\" is not a whole number"}}) {
-        try {
-            engine.call_method(engine.find("Screen"), "LevelSelection", "OnLevelSelect", bad.arg);
-            ADD_FAILURE() << "no error for " << bad.arg;
-        } catch (const LogicError& e) {
-            EXPECT_EQ(std::string(e.what()), bad.message);
-        }
+                    Bad{"two", "LevelSelection.OnLevelSelect: the item number \\\"two\\\" is not a whole number"}}) {
+        Ref<GameObject> button = make(std::string("Bad") + bad.arg);
+        bind(button, engine.find("Screen"), "LevelSelection", "OnLevelSelect", bad.arg);
+        engine.click(button);
+        EXPECT_EQ(count("error", {kv("text", bad.message)}), 1) << bad.arg;
     }
     EXPECT_EQ(count("store", {kv("key", "LevelNo")}), 0);
     EXPECT_EQ(count("load"), 0);

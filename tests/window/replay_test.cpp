@@ -1,0 +1,103 @@
+// A played session, recorded, replays headless to the very same trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/script/script.h"
+#include "app/script/script_runner.h"
+#include "engine/host/desktop_host.h"
+#include "frontend/advert_overlay.h"
+#include "frontend/player_session.h"
+#include "frontend/replay_recorder.h"
+#include "game_rig.h"
+
+namespace sr::window_test {
+namespace {
+
+constexpr std::int64_t frame_ns = 16'666'667;
+
+SDL_Event key_event(SDL_Keycode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = code;
+    return e;
+}
+
+SDL_Event mouse_event(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    return e;
+}
+
+TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
+    auto file = std::filesystem::temp_directory_path() / "schoolrun_window_replay.txt";
+    std::string played;
+    {
+        // The store in key order, as the recording writes it back.
+        GameRig game({{"CarNo", 7}, {"LevelNo", 1}, {"SkyNo", 1}, {"UnlockLevels", 1}, {"WeatherNo", 1}});
+        ReplayRecorder recorder(file);
+        PlayerSession session(*game.engine, &recorder);
+        Letterbox box = Letterbox::fit(1280, 720);
+        auto send = [&](const SDL_Event& e) { session.handle(e, box, 1280); };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) session.step(frame_ns);
+        };
+        auto tap_window = [&](float x, float y) {
+            send(mouse_event(SDL_MOUSEBUTTONDOWN, x, y));
+            send(mouse_event(SDL_MOUSEBUTTONUP, x, y));
+        };
+        auto tap = [&](const std::string& path) {
+            SDL_FRect r = box.to_window(game.rect(path));
+            tap_window(r.x + r.w / 2, r.y + r.h / 2);
+        };
+        recorder.start(*game.engine, "Zorv City");
+        game.engine->open_scene("Zorv City");
+        frames(400);
+        tap("Canvas/BusMessage/Back/Ok");
+        frames(30);
+        send(key_event(SDLK_UP, true));
+        frames(100);
+        send(key_event(SDLK_a, true));
+        frames(25);
+        send(key_event(SDLK_a, false));
+        send(key_event(SDLK_h, true));
+        send(key_event(SDLK_h, false));
+        frames(40);
+        send(key_event(SDLK_UP, false));
+        send(key_event(SDLK_p, true));
+        send(key_event(SDLK_p, false));
+        frames(90);
+        // The interstitial the pause asked for; closing it is the host's business, not the game's.
+        ASSERT_EQ(game.engine->host().overlay(), DesktopHost::Overlay::Interstitial);
+        SDL_FRect close = box.to_window(AdvertOverlay::close_button);
+        tap_window(close.x + close.w / 2, close.y + close.h / 2);
+        send(key_event(SDLK_p, true));
+        frames(60);
+        recorder.finish();
+        played = game.trace.str();
+        ASSERT_NE(played.find("\"one_shot\",\"path\":\"BigBus/Sound\""), std::string::npos) << "the horn sounded";
+        ASSERT_NE(played.find("\"timescale\",\"value\":0"), std::string::npos) << "the game paused";
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string replayed;
+    {
+        GameRig game;
+        std::ostringstream out, err;
+        ScriptRunner runner(*game.engine, out, err, game.library.get());
+        ASSERT_EQ(runner.run(parse_script(text.str(), file.string())), 0) << err.str() << "\n" << text.str();
+        replayed = game.trace.str();
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(replayed, played) << text.str();
+    EXPECT_GT(played.size(), 10000u);
+}
+
+}  // namespace
+}  // namespace sr::window_test

@@ -130,11 +130,12 @@ void Engine::switch_scene(const std::string& scene) {
     }
     s.scenes.set_active(scene);
     s.scenes.switched();
-    s.world.end_build();
-    s.world.for_each_active<AudioSourceImpl>([](AudioSourceImpl& a) {
-        if (a.play_on_awake && a.enabled() && a.clip.valid()) a.playing = true;
+    s.world.end_build([&] {
+        s.trace.event("scene").str("name", scene);
+        s.world.for_each_active<AudioSourceImpl>([](AudioSourceImpl& a) {
+            if (a.play_on_awake && a.enabled() && a.clip.valid()) a.playing = true;
+        });
     });
-    s.trace.event("scene").str("name", scene);
 }
 
 void Engine::unknown_scene(std::string_view name, std::string_view how) {

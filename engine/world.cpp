@@ -180,11 +180,12 @@ void World::begin_build() {
     }
 }
 
-void World::end_build() {
+void World::end_build(const std::function<void()>& opened) {
     if (building_ == 0) return;
     if (--building_ > 0) return;
     trace_.set_muted(false);
     built_objects_.clear();
+    if (opened) opened();
     for (std::size_t i = 0; i < roots_.size(); ++i)
         if (GameObject* o = roots_[i].get()) create_subtree(*o);
 }

@@ -74,9 +74,10 @@ public:
 
     // ---- Scene building ----
     // While building, creation hooks wait and effects are not traced; end_build runs the
-    // creation hooks of every active object in scene order.
+    // creation hooks of every active object in scene order (after opened, when given: the
+    // scene's own announcement comes before what its behaviours do).
     void begin_build();
-    void end_build();
+    void end_build(const std::function<void()>& opened = {});
     // Throws the half-built objects away (a builder failed).
     void abandon_build();
     bool building() const { return building_ > 0; }

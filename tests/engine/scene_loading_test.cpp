@@ -34,6 +34,19 @@ TEST(SceneLoading, PlainLoadSwitchesAtTheEndOfTheFrameAndTheCodeAfterItRuns) {
     EXPECT_NE(rig.engine->trace().last("scene").find(R"("name":"Zorv City")"), std::string::npos);
 }
 
+TEST(SceneLoading, TheSceneEventComesBeforeWhatItsBehavioursDoAtCreation) {
+    LoadRig rig;
+    rig.engine->register_scene("Level", [&](Engine&) {
+        rig.probe("Manager", "L").on_create_do = [](Probe& p) { p.object().set_active(true); };
+    });
+    rig.engine->trace().clear_recording();
+    rig.engine->open_scene("Level");
+    const auto& lines = rig.engine->trace().lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("event":"scene")"), std::string::npos);
+    EXPECT_NE(lines[1].find(R"("event":"active")"), std::string::npos);
+}
+
 TEST(SceneLoading, AnUnknownNameIsLoggedAsAnErrorAndChangesNothing) {
     LoadRig rig;
     load_scene("Nowhere");

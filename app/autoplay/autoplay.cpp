@@ -118,9 +118,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
                 menus.play_to_level({level, options.vehicle, options.sky, options.weather});
             }
             LevelResult r = player.play(level, options.vehicle);
-            out << "level " << level << " (" << vehicle_name(options.vehicle) << "): " << r.result << " after "
-                << static_cast<int>(r.game_time + 0.5f) << " s of game time, " << r.frames << " frames, fuel "
-                << r.fuel << ", time left " << r.time_left << std::endl;
+            char line[200];
+            std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s of game time, %lld frames, fuel %.3f, time left %s",
+                          level, vehicle_name(options.vehicle).c_str(), r.result.c_str(), static_cast<double>(r.game_time),
+                          static_cast<long long>(r.frames), static_cast<double>(r.fuel), r.time_left.c_str());
+            out << line << std::endl;
             results.push_back(r);
         }
         out << "\n" << table(results);

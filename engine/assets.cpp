@@ -55,7 +55,9 @@ Mesh Assets::add_mesh(std::string name, MeshAsset mesh) { return Mesh{add_to(mes
 Sprite Assets::add_sprite(std::string name, SpriteAsset sprite) {
     return Sprite{add_to(sprites_, std::move(name), std::move(sprite), "sprite")};
 }
-int Assets::add_clip(std::string name, ClipAsset clip) { return add_to(clips_, std::move(name), std::move(clip), "clip"); }
+int Assets::add_clip(std::string name, ClipAsset clip) {
+    return add_to(clips_, std::move(name), std::move(clip), "clip");
+}
 
 AudioClip Assets::find_sound(std::string_view name) const { return AudioClip{find_in(sounds_, name)}; }
 Material Assets::find_material(std::string_view name) const { return Material{find_in(materials_, name)}; }

@@ -19,7 +19,7 @@ struct Clock {
     std::int64_t delta_game_ns = 0;  // game time this frame added (0 while the time scale is 0)
     std::int64_t delta_real_ns = 0;  // real time this frame added
     std::int64_t fixed_accumulator_ns = 0;
-    float scale = 1.0f;              // 0 or 1; survives scene loads
+    float scale = 1.0f;  // 0 or 1; survives scene loads
 };
 
 }  // namespace sr

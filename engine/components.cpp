@@ -1,7 +1,8 @@
 // The platform's UI, audio, animation and mesh components, and the engine's additions.
+#include "engine/components.h"
+
 #include <cmath>
 
-#include "engine/components.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -14,7 +15,11 @@ namespace {
 Trace& trace() { return Engine::current().trace(); }
 void trace_color(const Component& c, Color color) {
     if (auto ev = trace().event("color"))
-        ev.str("path", c.object().path()).number("r", color.r).number("g", color.g).number("b", color.b).number("a", color.a);
+        ev.str("path", c.object().path())
+            .number("r", color.r)
+            .number("g", color.g)
+            .number("b", color.b)
+            .number("a", color.a);
 }
 }  // namespace
 
@@ -76,8 +81,8 @@ bool Animation::has_clip(std::string_view clip) const {
 
 void Animation::play(std::string_view clip) {
     if (!has_clip(clip))
-        throw EngineError("play: the animation player on '" + object().path() + "' holds no clip '" + std::string(clip) +
-                          "'");
+        throw EngineError("play: the animation player on '" + object().path() + "' holds no clip '" +
+                          std::string(clip) + "'");
     Engine& e = Engine::current();
     e.trace().event("clip").str("path", object().path()).str("clip", clip);
     if (auto* player = dynamic_cast<AnimationPlayer*>(this)) {
@@ -114,7 +119,8 @@ void Animator::set_bool(std::string_view parameter, bool value) {
     for (auto& p : parameters_) {
         if (p.name != parameter) continue;
         p.value = value;
-        if (auto ev = trace().event("param")) ev.str("path", object().path()).str("name", parameter).boolean("value", value);
+        if (auto ev = trace().event("param"))
+            ev.str("path", object().path()).str("name", parameter).boolean("value", value);
         return;
     }
     unknown_parameter(*this, parameter);
@@ -157,8 +163,8 @@ void AnimatorImpl::advance_walk(float game_seconds) {
         float dist = std::sqrt(dx * dx + dz * dz);
         if (dist > 0.0f) {
             // Walkers face where they are going.
-            r = Quat::from_yaw(static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) *
-                                                  180.0 / 3.14159265358979323846));
+            r = Quat::from_yaw(static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180.0 /
+                                                  3.14159265358979323846));
         }
         if (dist <= budget) {
             p.x = walk.points[walk.next].first;

@@ -77,7 +77,7 @@ public:
     void add_clip(const std::string& name, int clip_id);
     const std::vector<int>& clip_ids() const { return clip_ids_; }
 
-    int current = -1;  // clip asset playing, -1 none
+    int current = -1;           // clip asset playing, -1 none
     std::int64_t start_ns = 0;  // game or real time (as the clip says) when it began
     bool finished = false;
 

@@ -9,13 +9,13 @@
 #include "engine/components.h"
 #include "engine/errors.h"
 #include "engine/host/desktop_host.h"
-#include "engine/physics/physics_system.h"
-#include "engine/store/progress_store.h"
 #include "engine/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/playback.h"
 #include "engine/routine_runner.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/store/progress_store.h"
 #include "engine/trace.h"
 #include "engine/world.h"
 
@@ -139,8 +139,8 @@ void Engine::switch_scene(const std::string& scene) {
 }
 
 void Engine::unknown_scene(std::string_view name, std::string_view how) {
-    std::string text = "load_scene (" + std::string(how) + "): no scene named '" + std::string(name) +
-                       "'; the open scene stays";
+    std::string text =
+        "load_scene (" + std::string(how) + "): no scene named '" + std::string(name) + "'; the open scene stays";
     state_->trace.event("log").str("text", text);
     state_->world.report_error(text);
 }
@@ -240,7 +240,9 @@ Bound bind_call(Ref<GameObject> object, std::string_view class_name, std::string
     const ClassInfo* info = BehaviourRegistry::instance().find(class_name);
     if (!info) throw EngineError(std::string(what) + ": no behaviour class named '" + std::string(class_name) + "'");
     const MethodInfo* m = info->find_method(method);
-    if (!m) throw EngineError(std::string(what) + ": class " + info->name + " lists no method '" + std::string(method) + "'");
+    if (!m)
+        throw EngineError(std::string(what) + ": class " + info->name + " lists no method '" + std::string(method) +
+                          "'");
     for (const auto& c : o->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (b && info_of(*b) == info) return {b, m};
@@ -270,8 +272,7 @@ void Engine::click(Ref<GameObject> button) {
             throw EngineError("click '" + o->path() + "': the handler's object '" + h.object_path + "' does not exist");
         calls.emplace_back(bind_call(target, h.class_name, h.method, "click"), h.arg);
     }
-    for (const auto& [bound, arg] : calls)
-        state_->world.run_safely([&] { bound.method->call(*bound.behaviour, arg); });
+    for (const auto& [bound, arg] : calls) state_->world.run_safely([&] { bound.method->call(*bound.behaviour, arg); });
 }
 
 void Engine::post_host_message(std::string object, std::string method, std::string argument) {

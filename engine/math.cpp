@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include "platform/math.h"
+
+#include <cmath>
 
 namespace sr {
 

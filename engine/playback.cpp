@@ -47,7 +47,9 @@ void apply(World& world, GameObject& target, const ClipTrack& track, const float
             world.set_local_pose(target, target.local_position(), Quat::from_yaw(v[0]));
             world.notify_moved(target);
             break;
-        case ClipProperty::Scale: world.set_local_scale(target, Vec3{v[0], v[0], v[0]}); break;
+        case ClipProperty::Scale:
+            world.set_local_scale(target, Vec3{v[0], v[0], v[0]});
+            break;
         case ClipProperty::Alpha:
             for (const auto& c : target.components()) {
                 if (auto* img = dynamic_cast<Image*>(c.get())) {
@@ -125,12 +127,12 @@ void advance_playback(Engine& engine) {
             auto* source = dynamic_cast<AudioSourceImpl*>(c.get());
             if (!source || source->one_shots.empty()) continue;
             auto& shots = source->one_shots;
-            shots.erase(std::remove_if(shots.begin(), shots.end(),
-                                       [&](const AudioSourceImpl::OneShot& s) {
-                                           return s.start_real_ns + seconds_to_ns(engine.assets().sound(s.clip).length()) <
-                                                  now;
-                                       }),
-                        shots.end());
+            shots.erase(
+                std::remove_if(shots.begin(), shots.end(),
+                               [&](const AudioSourceImpl::OneShot& s) {
+                                   return s.start_real_ns + seconds_to_ns(engine.assets().sound(s.clip).length()) < now;
+                               }),
+                shots.end());
         }
     });
 }

@@ -43,7 +43,8 @@ void RoutineRunner::step(Entry& entry) {
 
 void RoutineRunner::start(Behaviour& behaviour, Routine routine) {
     if (!behaviour.object().active_in_hierarchy())
-        throw EngineError("start_routine: '" + behaviour.object().path() + "' is inactive; a routine needs an active object");
+        throw EngineError("start_routine: '" + behaviour.object().path() +
+                          "' is inactive; a routine needs an active object");
     Routine::Handle h = routine.release();
     if (!h) return;
     entries_.push_back(std::make_unique<Entry>(Entry{h, ref_to(behaviour)}));
@@ -55,11 +56,16 @@ void RoutineRunner::start(Behaviour& behaviour, Routine routine) {
 
 bool RoutineRunner::wait_over(const RoutineWait& wait) const {
     switch (wait.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::Frame: return clock_.frame > wait.frame;
-        case WaitKind::GameTime: return clock_.game_ns >= wait.until_ns;
-        case WaitKind::RealTime: return clock_.real_ns >= wait.until_ns;
-        case WaitKind::AsyncLoad: return load_done_ && load_done_(wait.operation);
+        case WaitKind::None:
+            return true;
+        case WaitKind::Frame:
+            return clock_.frame > wait.frame;
+        case WaitKind::GameTime:
+            return clock_.game_ns >= wait.until_ns;
+        case WaitKind::RealTime:
+            return clock_.real_ns >= wait.until_ns;
+        case WaitKind::AsyncLoad:
+            return load_done_ && load_done_(wait.operation);
     }
     return true;
 }

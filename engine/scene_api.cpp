@@ -146,8 +146,9 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 void Behaviour::set_enabled(bool enabled) {
     enabled_ = enabled;
     if (auto ev = world().trace().event("behaviour_enabled"))
-        ev.str("path", object().path()).str("class", class_info_ ? class_info_->name : typeid(*this).name()).boolean(
-            "value", enabled);
+        ev.str("path", object().path())
+            .str("class", class_info_ ? class_info_->name : typeid(*this).name())
+            .boolean("value", enabled);
 }
 
 const ClassInfo& Behaviour::class_info() const {

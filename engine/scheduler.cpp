@@ -16,8 +16,7 @@ const MethodInfo& method_of(const Behaviour& b, std::string_view method, const c
 }
 }  // namespace
 
-void Scheduler::schedule(Behaviour& behaviour, std::string_view method, std::int64_t due_ns,
-                         std::int64_t interval_ns) {
+void Scheduler::schedule(Behaviour& behaviour, std::string_view method, std::int64_t due_ns, std::int64_t interval_ns) {
     const MethodInfo& m = method_of(behaviour, method, interval_ns < 0 ? "invoke" : "invoke_repeating");
     calls_.emplace(Key{due_ns, next_seq_++}, Call{ref_to(behaviour), &m, interval_ns});
 }

@@ -372,8 +372,9 @@ void World::remove_now(ObjectId id) {
         kids.erase(std::remove_if(kids.begin(), kids.end(), [&](const Ref<GameObject>& r) { return r.id() == id; }),
                    kids.end());
     } else {
-        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](const Ref<GameObject>& r) { return r.id() == id; }),
-                     roots_.end());
+        roots_.erase(
+            std::remove_if(roots_.begin(), roots_.end(), [&](const Ref<GameObject>& r) { return r.id() == id; }),
+            roots_.end());
     }
     // Children first, so no component outlives its object's parent.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

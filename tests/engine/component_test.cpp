@@ -17,7 +17,7 @@ TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
         bool traced;
     };
     // Starts full.
-    const Case cases[] = {{1.5f, 1.0f, false}, {0.25f, 0.25f, true}, {0.25f, 0.25f, false},
+    const Case cases[] = {{1.5f, 1.0f, false}, {0.25f, 0.25f, true},   {0.25f, 0.25f, false},
                           {-3.0f, 0.0f, true}, {-0.001f, 0.0f, false}, {2.0f, 1.0f, true}};
     for (const auto& c : cases) {
         auto before = rig.engine->trace().count("fill");

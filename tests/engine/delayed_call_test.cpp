@@ -2,8 +2,8 @@
 
 #include "engine/errors.h"
 #include "engine/scheduler.h"
-#include "probe.h"
 #include "platform/scene_loading.h"
+#include "probe.h"
 
 namespace sr::test {
 namespace {
@@ -33,16 +33,35 @@ TEST(DelayedCalls, RunOnTheFrameTheirGameTimeComes) {
     const std::vector<Case> cases = {
         {"3 s is exactly 180 frames", [](Probe& p) { p.invoke("Tick", 3.0f); }, 200, {"A:Tick@181"}},
         {"0.1 s is 6 frames", [](Probe& p) { p.invoke("Tick", 0.1f); }, 10, {"A:Tick@7"}},
-        {"twice scheduled runs twice", [](Probe& p) { p.invoke("Tick", 0.1f); p.invoke("Tick", 0.1f); }, 10,
+        {"twice scheduled runs twice",
+         [](Probe& p) {
+             p.invoke("Tick", 0.1f);
+             p.invoke("Tick", 0.1f);
+         },
+         10,
          {"A:Tick@7", "A:Tick@7"}},
-        {"earliest first", [](Probe& p) { p.invoke("Tick", 0.2f); p.invoke("Again", 0.1f); }, 15,
+        {"earliest first",
+         [](Probe& p) {
+             p.invoke("Tick", 0.2f);
+             p.invoke("Again", 0.1f);
+         },
+         15,
          {"A:Again@7", "A:Tick@8", "A:Tick@13"}},
-        {"repeating: first delay then interval", [](Probe& p) { p.invoke_repeating("Tick", 0.5f, 1.0f); }, 150,
+        {"repeating: first delay then interval",
+         [](Probe& p) { p.invoke_repeating("Tick", 0.5f, 1.0f); },
+         150,
          {"A:Tick@31", "A:Tick@91", "A:Tick@151"}},
         {"cancel drops pending and repeating calls",
-         [](Probe& p) { p.invoke_repeating("Tick", 0.5f, 1.0f); p.invoke("Tick", 0.1f); p.cancel_invoke("Tick"); }, 100,
+         [](Probe& p) {
+             p.invoke_repeating("Tick", 0.5f, 1.0f);
+             p.invoke("Tick", 0.1f);
+             p.cancel_invoke("Tick");
+         },
+         100,
          {}},
-        {"delay 0 from a delayed call waits for the next pass", [](Probe& p) { p.invoke("Again", 0.0f); }, 3,
+        {"delay 0 from a delayed call waits for the next pass",
+         [](Probe& p) { p.invoke("Again", 0.0f); },
+         3,
          {"A:Again@2", "A:Tick@3"}},
     };
     for (const auto& c : cases) {

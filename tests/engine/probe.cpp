@@ -11,7 +11,10 @@ std::vector<std::string>& log() {
 }
 
 void Probe::describe(Describe<Probe>& d) {
-    d.method("Tick", &Probe::Tick).method("Again", &Probe::Again).method("Echo", &Probe::Echo).method("Fail", &Probe::Fail);
+    d.method("Tick", &Probe::Tick)
+        .method("Again", &Probe::Again)
+        .method("Echo", &Probe::Echo)
+        .method("Fail", &Probe::Fail);
 }
 
 void Probe::note(const std::string& what) { log().push_back(label + ":" + what); }

@@ -1,8 +1,9 @@
+#include "platform/scene_loading.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
 #include "engine/scene_manager.h"
-#include "platform/scene_loading.h"
 #include "probe.h"
 
 namespace sr::test {

@@ -9,16 +9,18 @@ from ui import BUTTON, DARK_TEXT, PANEL, dialog, full_screen, label, ui_button
 SCREEN_OBJECT = "Selection"
 
 
-def selection_item(name, number, r, caption, class_name, select_method, color):
+def selection_item(name, number, r, caption, class_name, select_method, color, icon):
     x, y, w, h = r
     return obj(name, [image(r, color, shape="round"),
                       button(handler(SCREEN_OBJECT, class_name, select_method, str(number)))],
-               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 - 40, 80, 80), (1, 1, 1, 1),
+               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 + 10, 80, 80), (1, 1, 1, 1),
                                    sprite="lock")]),
-                label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT)])
+                label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT),
+                obj("Icon", [image(rect(x + w / 2 - 60, y + 30, 120, 110), (1, 1, 1, 0.9),
+                                   sprite=icon)])])
 
 
-def item_row(names_and_captions, class_name, select_method, colors, top=300, height=300):
+def item_row(names_and_captions, class_name, select_method, colors, icons, top=300, height=300):
     """Lays the items out in one row (two rows when there are more than four)."""
     n = len(names_and_captions)
     per_row = n if n <= 4 else (n + 1) // 2
@@ -31,14 +33,14 @@ def item_row(names_and_captions, class_name, select_method, colors, top=300, hei
         left = (1920 - (count * w + (count - 1) * gap)) / 2
         r = rect(left + col * (w + gap), top + row * (height + 40), w, height)
         items.append(selection_item(name, i + 1, r, caption, class_name, select_method,
-                                    colors[i % len(colors)]))
+                                    colors[i % len(colors)], icons[i % len(icons)]))
     return items
 
 
-def selection_scene(*, scene, title, class_name, select_method, item_field, items, colors,
+def selection_scene(*, scene, title, class_name, select_method, item_field, items, colors, icons,
                     unlock_field, unlock_class, unlock_caption, extra_fields=None):
     """A whole selection screen: camera, the screen behaviour and its canvas."""
-    item_objects = item_row(items, class_name, select_method, colors)
+    item_objects = item_row(items, class_name, select_method, colors, icons)
     item_paths = ["Canvas/Items/" + o["name"] for o in item_objects]
     fields = {
         item_field: item_paths,
@@ -76,7 +78,7 @@ def level_selection():
         scene="LevelSelection_sir", title="选择关卡 Choose a level", class_name="LevelSelection",
         select_method="OnLevelSelect", item_field="Level",
         items=[("Level%d" % n, "Level %d" % n) for n in range(1, 9)],
-        colors=[(0.98, 0.85, 0.35, 1)], unlock_field="levelunlockButton",
+        colors=[(0.98, 0.85, 0.35, 1)], icons=["star"], unlock_field="levelunlockButton",
         unlock_class="UnlockLevel", unlock_caption="看视频解锁关卡",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"})
 
@@ -90,7 +92,7 @@ def car_selection():
         colors=[(0.98, 0.85, 0.2, 1), (0.95, 0.75, 0.2, 1), (0.9, 0.65, 0.15, 1),
                 (0.85, 0.25, 0.25, 1), (0.25, 0.55, 0.9, 1), (0.3, 0.8, 0.4, 1),
                 (1, 0.8, 0.1, 1)],
-        unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁车辆",
+        icons=["car"] * 6 + ["bus"], unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁车辆",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths]})
 
 
@@ -99,7 +101,8 @@ def sky_selection():
         scene="SkySelect", title="选择天空 Choose the sky", class_name="SkySelection",
         select_method="OnSkySelect", item_field="Sky",
         items=[("Day", "Day"), ("Evening", "Evening")],
-        colors=[(0.55, 0.78, 1, 1), (0.95, 0.55, 0.3, 1)], unlock_field="UnlockButton",
+        colors=[(0.55, 0.78, 1, 1), (0.95, 0.55, 0.3, 1)], icons=["sun", "moon"],
+        unlock_field="UnlockButton",
         unlock_class="UnlockSky", unlock_caption="看视频解锁天空")
 
 
@@ -108,5 +111,6 @@ def weather_selection():
         scene="WeatherSelect", title="选择天气 Choose the weather", class_name="WeatherSelection",
         select_method="OnWeatherSelect", item_field="Weather",
         items=[("Dry", "Dry"), ("Rain", "Rain")],
-        colors=[(0.95, 0.9, 0.5, 1), (0.5, 0.6, 0.75, 1)], unlock_field="UnlockButton",
+        colors=[(0.95, 0.9, 0.5, 1), (0.5, 0.6, 0.75, 1)], icons=["sun", "rain"],
+        unlock_field="UnlockButton",
         unlock_class="UnlockWeather", unlock_caption="看视频解锁天气")

@@ -3,6 +3,7 @@
 #include "menus/async_load_scene.h"
 #include "menus/globe.h"
 #include "menus/on_progress.h"
+#include "engine/scene_manager.h"
 #include "tests/menus/engine_fixture.h"
 
 namespace sr::test {
@@ -47,6 +48,21 @@ TEST_F(LoadingScreen, CountsOnePercentPerFrameAndLetsTheSceneInAtTheHundredth) {
     EXPECT_EQ(engine.active_scene_name(), "LevelSelection_sir");
     EXPECT_EQ(count("text", {kv("path", "Canvas/Percent"), kv("value", "OK")}), 1);
     EXPECT_EQ(count("fill", {kv("path", "Canvas/Bar"), "\"value\":1}"}), 1);
+}
+
+// A load that outlasts the count: "OK" and a full bar stay until the scene is ready.
+TEST_F(LoadingScreen, SlowLoadKeepsOkUntilTheSceneIsReady) {
+    Globe::nextSceneName = "LevelSelection_sir";
+    engine.open_scene("Loading");
+    for (int frame = 0; frame < 150; ++frame) {
+        // The loading screen's load is the engine's first: hold it back as a slow disk would.
+        if (auto* load = engine.scenes().operation(1)) load->frames_loading = 0;
+        engine.run_frame();
+    }
+    EXPECT_EQ(engine.active_scene_name(), "Loading");
+    EXPECT_EQ(text(), "OK");
+    EXPECT_EQ(fill(), 1.0f);
+    EXPECT_TRUE(engine.run_until([&] { return engine.active_scene_name() == "LevelSelection_sir"; }, 0.1f));
 }
 
 TEST_F(LoadingScreen, IdleInASceneNotNamedLoading) {

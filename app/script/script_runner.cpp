@@ -13,6 +13,7 @@
 #include "engine/scene_file/content_library.h"
 #include "engine/trace.h"
 #include "engine/vehicle/vehicle_drive.h"
+#include "engine/world.h"
 #include "platform/physics.h"
 #include "platform/reflection.h"
 #include "platform/store.h"
@@ -239,7 +240,13 @@ bool ScriptRunner::execute(const Script& script, const Command& c) {
             GameObject* o = object(a[0]);
             if (!o) return fail(script, c, "no object at \"" + a[0] + "\"");
             if (!behaviour_of(*o, a[1])) return fail(script, c, "\"" + a[0] + "\" has no " + a[1] + " behaviour");
-            engine_.call_method(o->ref(), a[1], a[2], a.size() > 3 ? a[3] : std::string());
+            // The logic's own failure is traced and the script goes on, as for a button's handler;
+            // a call the engine refuses (no such method) fails the script.
+            try {
+                engine_.call_method(o->ref(), a[1], a[2], a.size() > 3 ? a[3] : std::string());
+            } catch (const LogicError& e) {
+                engine_.world().report_error(e.what());
+            }
             return true;
         }
         case K::PlaceAt:

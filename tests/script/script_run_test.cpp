@@ -116,6 +116,12 @@ TEST(ScriptRunTest, HostMessagesReachTheNamedObject) {
     EXPECT_EQ(r.log_frames("said hello").size(), 1u);
 }
 
+TEST(ScriptRunTest, FailureRaisedByACalledMethodIsTracedAndTheScriptGoesOn) {
+    Outcome r = run("open Yard\ncall Bell Bell Grumble\nexpect active Bell\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.trace, HasSubstr(R"("event":"error","text":"grumble")"));
+}
+
 TEST(ScriptRunTest, TraceIsByteIdenticalAcrossRuns) {
     const char* script = "open Yard\nframes 10\nplace Bus Zone\nkey up down\nframes 30\nclick Canvas/Go\nframes 200\n";
     Outcome first = run(script), second = run(script);

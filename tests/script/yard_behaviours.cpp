@@ -14,7 +14,8 @@ void Bell::describe(Describe<Bell>& d) {
         .method("GoSecond", &Bell::GoSecond)
         .method("GoFaulty", &Bell::GoFaulty)
         .method("Save", &Bell::Save)
-        .method("Say", &Bell::Say);
+        .method("Say", &Bell::Say)
+        .method("Grumble", &Bell::Grumble);
 }
 void Bell::on_start() {
     debug_log("bell set");
@@ -27,6 +28,7 @@ void Bell::GoSecond() { load_scene("Second"); }
 void Bell::GoFaulty() { load_scene("Faulty"); }
 void Bell::Save() { store_set_int("LevelNo", store_get_int("UnlockLevels") + 1); }
 void Bell::Say(std::string text) { debug_log("said " + text); }
+void Bell::Grumble() { raise_error("grumble"); }
 
 void Zone::describe(Describe<Zone>&) {}
 void Zone::on_trigger_enter(Collider& other) { debug_log("enter " + other.object().name()); }

@@ -20,6 +20,7 @@ public:
     void GoFaulty();
     void Save();
     void Say(std::string text);
+    void Grumble();
 };
 
 class Zone : public Behaviour {

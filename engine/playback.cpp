@@ -103,18 +103,43 @@ void advance_player(Engine& engine, AnimationPlayer& player) {
     }
 }
 
+// The components playback works on, found once per change of the world's structure: looking
+// them up by type through every object of the city each frame cost more than the game's logic.
+struct PlaybackParts {
+    std::uint64_t version = 0;  // 0 is never a world's version
+    std::vector<Ref<AnimationPlayer>> players;
+    std::vector<Ref<AnimatorImpl>> animators;
+    std::vector<Ref<AudioSourceImpl>> sources;
+};
+
+const PlaybackParts& parts_of(const World& world) {
+    static PlaybackParts parts;
+    if (parts.version == world.structure_version()) return parts;
+    parts = PlaybackParts{};
+    // Scene order, as a walk of the active objects would meet them.
+    world.for_each_object([&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* p = dynamic_cast<AnimationPlayer*>(c.get())) parts.players.push_back(ref_to(*p));
+            if (auto* a = dynamic_cast<AnimatorImpl*>(c.get())) parts.animators.push_back(ref_to(*a));
+            if (auto* s = dynamic_cast<AudioSourceImpl*>(c.get())) parts.sources.push_back(ref_to(*s));
+        }
+    });
+    parts.version = world.structure_version();
+    return parts;
+}
+
 }  // namespace
 
 void advance_playback(Engine& engine) {
     World& world = engine.world();
+    const PlaybackParts& parts = parts_of(world);
     std::vector<Ref<AnimationPlayer>> players;
     std::vector<Ref<AnimatorImpl>> walkers;
-    world.for_each_active<AnimationPlayer>([&](AnimationPlayer& p) {
-        if (p.current >= 0 && !p.finished) players.push_back(ref_to(p));
-    });
-    world.for_each_active<AnimatorImpl>([&](AnimatorImpl& a) {
-        if (a.has_walk) walkers.push_back(ref_to(a));
-    });
+    for (const auto& r : parts.players)
+        if (AnimationPlayer* p = r.get(); p && p->current >= 0 && !p->finished && p->object().active_in_hierarchy())
+            players.push_back(r);
+    for (const auto& r : parts.animators)
+        if (AnimatorImpl* a = r.get(); a && a->has_walk && a->object().active_in_hierarchy()) walkers.push_back(r);
     for (const auto& p : players)
         if (AnimationPlayer* player = p.get()) world.run_safely([&] { advance_player(engine, *player); });
     float dt = static_cast<float>(static_cast<double>(engine.clock().delta_game_ns) / 1e9);
@@ -122,19 +147,17 @@ void advance_playback(Engine& engine) {
         if (AnimatorImpl* animator = a.get()) animator->advance_walk(dt);
     // Finished one-shots leave the mixer's list.
     const std::int64_t now = engine.clock().real_ns;
-    world.for_each_object([&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            auto* source = dynamic_cast<AudioSourceImpl*>(c.get());
-            if (!source || source->one_shots.empty()) continue;
-            auto& shots = source->one_shots;
-            shots.erase(
-                std::remove_if(shots.begin(), shots.end(),
-                               [&](const AudioSourceImpl::OneShot& s) {
-                                   return s.start_real_ns + seconds_to_ns(engine.assets().sound(s.clip).length()) < now;
-                               }),
-                shots.end());
-        }
-    });
+    for (const auto& r : parts.sources) {
+        AudioSourceImpl* source = r.get();
+        if (!source || source->one_shots.empty()) continue;
+        auto& shots = source->one_shots;
+        shots.erase(std::remove_if(shots.begin(), shots.end(),
+                                   [&](const AudioSourceImpl::OneShot& s) {
+                                       return s.start_real_ns + seconds_to_ns(engine.assets().sound(s.clip).length()) <
+                                              now;
+                                   }),
+                    shots.end());
+    }
 }
 
 }  // namespace sr

@@ -147,6 +147,11 @@ std::string World::path_of(const GameObject& object) const {
     return path;
 }
 
+std::uint64_t World::next_structure_version() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void World::visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const {
     visit(const_cast<GameObject&>(object));
     for (std::size_t i = 0; i < object.children_.size(); ++i)

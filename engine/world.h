@@ -141,7 +141,9 @@ private:
     void logic_moved(GameObject& object);
     void deactivated(GameObject& object);
     void remove_now(ObjectId id);
-    void order_changed() { ++structure_version_; }
+    void order_changed() { structure_version_ = next_structure_version(); }
+    // Versions are unique across worlds, so a cache keyed by one never takes a new world for an old one.
+    static std::uint64_t next_structure_version();
     void visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const;
     bool visit_active_from(GameObject& object, const std::function<bool(GameObject&)>& visit) const;
     void call_hooks(GameObject& object, const std::function<void(Behaviour&)>& hook);
@@ -156,7 +158,7 @@ private:
     std::vector<Ref<Behaviour>> pending_starts_;
     std::vector<Ref<Behaviour>> running_snapshot_;
     std::uint64_t snapshot_version_ = ~0ull;
-    std::uint64_t structure_version_ = 0;
+    std::uint64_t structure_version_ = next_structure_version();
     int building_ = 0;
     std::vector<ObjectId> built_objects_;
     std::vector<std::function<void(GameObject&)>> pose_listeners_;

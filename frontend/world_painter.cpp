@@ -180,7 +180,7 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
         Vec3 p = d.object->position();
         Point c = view_.to_screen(p.x, p.z);
         if (!view_.on_screen(c, 200)) continue;
-        float px = std::clamp(std::min(d.width, d.depth) * view_.pixels_per_metre * 0.22f, 11.0f, 34.0f);
+        float px = std::clamp(std::min(d.width, d.depth) * view_.pixels_per_metre * 0.22f, 11.0f, 24.0f);
         float box_w = std::max(d.width, d.depth) * view_.pixels_per_metre;
         text_.draw(*d.label, SDL_FRect{c.x - box_w / 2, c.y - px, box_w, px * 2}, px, Color{1, 1, 1, 0.95f},
                    TextAlign::Center);
@@ -190,8 +190,10 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 }
 
 void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
-    // A roof hides who sits inside, unless the internal camera is looking in.
+    // A roof hides who sits inside, unless the internal camera is looking in; looking in,
+    // of the vehicle's own parts only the people and the panels (doors) show.
     if (d.vehicle && d.vehicle != inside_vehicle_) return;
+    if (d.vehicle && d.vehicle == inside_vehicle_ && d.shape != Shape::Person && d.shape != Shape::Box) return;
     Vec3 p = d.object->position();
     Point c = view_.to_screen(p.x, p.z);
     float reach = std::max(d.width, d.depth) * view_.pixels_per_metre;
@@ -397,7 +399,7 @@ void WorldPainter::draw_lights_and_weather(Engine& engine, float t) {
         painter_.fill_rect(vp.x, vp.y, vp.w, vp.h, Color{light.r, light.g, light.b, 1});
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     }
-    if (!headlights_.empty()) {
+    if (!headlights_.empty() && !inside_vehicle_) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_ADD);
         for (GameObject* lamp : headlights_) {
             Vec3 p = lamp->position();

@@ -33,9 +33,9 @@ BLOCKS = {
     (1, 1): ("Filling station 加油站", (0.9, 0.3, 0.25, 1), [(0, 8, 40, 28)]),
     (2, 1): ("Shops", (0.75, 0.6, 0.75, 1), [(-12, 0, 26, 44), (16, 0, 20, 44)]),
     (3, 1): ("Playground 游乐场", (0.4, 0.75, 0.4, 1), [(12, 0, 24, 40)]),
-    (0, 2): ("Homes 家", (0.9, 0.75, 0.6, 1), [(-12, -18, 18, 14), (-12, 0, 18, 14),
-                                               (-12, 18, 18, 14)]),
-    (1, 2): ("Park", (0.3, 0.55, 0.3, 1), [(0, 0, 20, 20)]),
+    (0, 2): ("Park", (0.3, 0.55, 0.3, 1), [(0, 0, 20, 20)]),
+    (1, 2): ("Homes 家", (0.9, 0.75, 0.6, 1), [(12, -18, 18, 14), (12, 0, 18, 14),
+                                               (12, 18, 18, 14)]),
     (2, 2): ("Town hall", (0.7, 0.7, 0.75, 1), [(0, 4, 40, 36)]),
     (3, 2): ("Parking 停车场", (0.5, 0.5, 0.5, 1), []),
     (0, 3): ("Flats", (0.65, 0.6, 0.55, 1), [(0, 0, 40, 40)]),
@@ -73,10 +73,11 @@ def block(i, j):
     kids = []
     if (i, j) == (3, 2):
         # The lot: kerbs north and south of the open corridor and a wall at its far end.
-        south = (LOT_LANE_Z - LOT_HALF) - (LINES[2] + HALF)
-        north = (LINES[3] + 80 - HALF) - (LOT_LANE_Z + LOT_HALF)
+        bottom, top = cz - size / 2, cz + size / 2
+        south = (LOT_LANE_Z - LOT_HALF) - bottom
+        north = top - (LOT_LANE_Z + LOT_HALF)
         kids.append(obj("KerbSouth", [box((size, south)), renderer("box", (size, south), PAVEMENT, 1)],
-                        position=(0, 0, (LINES[2] + HALF + south / 2) - cz)))
+                        position=(0, 0, bottom + south / 2 - cz)))
         kids.append(obj("KerbNorth", [box((size, north)), renderer("box", (size, north), PAVEMENT, 1)],
                         position=(0, 0, (LOT_LANE_Z + LOT_HALF + north / 2) - cz)))
         far = (cx + size / 2) - LOT_LANE_END

@@ -26,14 +26,14 @@ HOMES = (-80, 40)        # the row of homes, on road B
 LOT_BAY_5, LOT_BAY_8 = (124, 40), (140, 40)   # parking bays on the lot's lane
 
 LEVELS = [
-    Level(1, (-140, 80, "E"), (1, 40), [Stop("Level1_Stop1", -40, 80, "N"),
+    Level(1, (150, 80, "W"), (1, 30), [Stop("Level1_Stop1", 120, 80, "N"),
                                          Drop("Level1_Drop", *SCHOOL, "N")]),
     Level(2, (0, -140, "N"), (2, 45), [Stop("Level2_Stop1", 0, -40, "E"),
-                                        Stop("Level2_Stop2", 40, 0, "N"),
+                                        Stop("Level2_Stop2", 40, 0, "S"),
                                         Drop("Level2_Drop", *SCHOOL, "N")]),
     Level(3, (140, 160, "W"), (2, 30), [Drop("Level3_Drop1", *SCHOOL, "N"),
                                          Drop("Level3_Drop2", *SCHOOL_2, "W")]),
-    Level(4, (-160, -140, "N"), (2, 30), [Stop("Level4_Stop1", -120, -80, "N"),
+    Level(4, (-160, -140, "N"), (2, 30), [Stop("Level4_Stop1", -120, -80, "S"),
                                            Refill("Level4_Refill", *STATION),
                                            Drop("Level4_Drop", *SCHOOL, "N")]),
     Level(5, (-140, 160, "E"), (2, 20), [Stop("Level5_Stop1", -40, 160, "S"),
@@ -43,8 +43,8 @@ LEVELS = [
                                         Refill("Level4_Refill", *STATION),
                                         Drop("Level6_Drop", *PLAYGROUND, "E")]),
     Level(7, (140, -80, "W"), (2, 5), [Stop("Level7_Stop1", *PLAYGROUND, "E"),
-                                        Drop("Level7_Drop", *HOMES, "W")]),
-    Level(8, (120, 160, "W"), (3, 40), [Stop("Level8_Stop1", 80, 120, "E"),
+                                        Drop("Level7_Drop", *HOMES, "E")]),
+    Level(8, (160, 150, "S"), (3, 40), [Stop("Level8_Stop1", 160, 120, "W"),
                                          Drop("Level8_Drop", *SCHOOL, "N"),
                                          Refill("Level4_Refill", *STATION),
                                          Park("Level8_Park", *LOT_BAY_8)]),

@@ -7,9 +7,9 @@ from sceneobj import animator, audio, behaviour, box, camera, mesh_filter, obj, 
 from stops import barrier, zone
 from vehicles import BODIES, SEATED_LEVELS, bus, car
 
-# Barriers: (zone centre, hinge, arm length). Barrier0 on row 4 west of the school, Barrier1
+# Barriers: (zone centre, hinge, arm length). Barrier0 on row 4 east of the school, Barrier1
 # on row 2 east of the filling station, Barrier2 across the parking lot's lane.
-BARRIERS = [((-20, 80), (-20, 72), 16), ((40, -80), (40, -88), 16), ((98, 40), (98, 28), 24)]
+BARRIERS = [((60, 80), (60, 72), 16), ((40, -80), (40, -88), 16), ((98, 40), (98, 28), 24)]
 
 
 def barriers():
@@ -29,9 +29,9 @@ def roadside():
                tag="Player", position=(111, 0, 40))
     sign = obj("Sign", [box((6, 15), trigger=True), behaviour("rotateOther"),
                         renderer("box", (0.6, 5), (0.95, 0.85, 0.2, 1), 5, "SLOW")],
-               tag="Player1", position=(-20, 0, 80), rotation=45)
+               tag="Player1", position=(60, 0, 80), rotation=45)
     walkers = []
-    loop = [(-60, 12), (-20, 12), (-20, 68), (-60, 68), (-60, 12)]
+    loop = [(-140, 12), (-100, 12), (-100, 68), (-140, 68), (-140, 12)]
     for k in range(3):
         path = loop[k:] + loop[1:k + 1]
         walkers.append(obj("Walker%d" % k, [renderer("person", (0.7, 0.7), (0.9, 0.5, 0.3, 1), 4),

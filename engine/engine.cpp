@@ -272,7 +272,9 @@ void Engine::click(Ref<GameObject> button) {
             throw EngineError("click '" + o->path() + "': the handler's object '" + h.object_path + "' does not exist");
         calls.emplace_back(bind_call(target, h.class_name, h.method, "click"), h.arg);
     }
-    for (const auto& [bound, arg] : calls) state_->world.run_safely([&] { bound.method->call(*bound.behaviour, arg); });
+    // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& call : calls)
+        state_->world.run_safely([&] { call.first.method->call(*call.first.behaviour, call.second); });
 }
 
 void Engine::post_host_message(std::string object, std::string method, std::string argument) {

@@ -74,6 +74,9 @@ std::filesystem::path ProgressStore::default_path() {
 }
 
 void ProgressStore::close() {
+    sqlite3_finalize(get_);
+    sqlite3_finalize(set_);
+    get_ = set_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     if (lock_fd_ >= 0) ::close(lock_fd_);  // closing drops the flock
@@ -108,6 +111,7 @@ void ProgressStore::open(const std::string& path) {
         } else {
             open_file(path);
         }
+        prepare_statements();
     } catch (...) {
         close();
         throw;
@@ -152,6 +156,9 @@ void ProgressStore::open_file(const std::string& path) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     if (sqlite3_db_readonly(db_, "main") == 1) fail("cannot be written (read-only)");
+    // The flock already keeps other copies out; holding SQLite's own lock as well spares every
+    // read and write the lock round trips (and the WAL index lives in memory, not in a -shm file).
+    exec("PRAGMA locking_mode=EXCLUSIVE");
 
     // Read-only checks first: nothing is written to a file that is not ours or is damaged.
     std::string damage;
@@ -201,24 +208,43 @@ void ProgressStore::open_file(const std::string& path) {
     }
 }
 
+void ProgressStore::prepare_statements() {
+    auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(db_));
+    };
+    prepare("SELECT key, value FROM progress WHERE key = ?1", &get_);
+    prepare("INSERT INTO progress(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            &set_);
+}
+
+namespace {
+// Leaves a kept statement ready for its next use, however the current one ends.
+struct Rewind {
+    sqlite3_stmt* stmt;
+    ~Rewind() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+}  // namespace
+
 std::int32_t ProgressStore::get(std::string_view key) const {
     check_open();
-    Statement s(db_, "SELECT key, value FROM progress WHERE key = ?1", path_);
-    sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(s.get());
+    Rewind rewind{get_};
+    sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(get_);
     if (rc == SQLITE_DONE) return 0;
     if (rc != SQLITE_ROW) fail(std::string("cannot be read: ") + sqlite3_errmsg(db_));
-    return read_value(s.get(), 1, path_);
+    return read_value(get_, 1, path_);
 }
 
 void ProgressStore::set(std::string_view key, std::int32_t value) {
     check_open();
-    Statement s(db_,
-                "INSERT INTO progress(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                path_);
-    sqlite3_bind_text(s.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s.get(), 2, value);
-    if (sqlite3_step(s.get()) != SQLITE_DONE)
+    Rewind rewind{set_};
+    sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(set_, 2, value);
+    if (sqlite3_step(set_) != SQLITE_DONE)
         fail("cannot store \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace sr {
 
@@ -62,7 +63,12 @@ private:
     void exec(const char* sql) const;
     [[noreturn]] void fail(const std::string& why) const;
 
+    void prepare_statements();
+
     sqlite3* db_ = nullptr;
+    // Prepared once per open: reads and writes are frequent enough to keep them cheap.
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
     int lock_fd_ = -1;
     std::string path_;
 };

@@ -85,10 +85,14 @@ int play(const PlayOptions& o) {
     window_options.frames = o.frames;
     window_options.recorder = recorder.get();
     window_options.sound = !o.mute;
-    GameWindow window(engine, window_options);
-    if (recorder) recorder->start(engine, o.scene);
-    engine.open_scene(o.scene);
-    window.run();
+    {
+        GameWindow window(engine, window_options);
+        if (recorder) recorder->start(engine, o.scene);
+        engine.open_scene(o.scene);
+        window.run();
+    }
+    // Also lets go of what SDL's helpers (D-Bus, the display's libraries) still hold.
+    SDL_Quit();
     if (recorder) {
         recorder->finish();
         std::cerr << "play: the session is in " << o.record << " (replay: schoolrun script " << o.record << ")\n";

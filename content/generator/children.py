@@ -13,7 +13,7 @@ WALK_SPEED = 1.5
 
 
 def kid(name, x, z, color, path=None):
-    comps = [renderer("person", (0.7, 0.7), color, layer=4)]
+    comps = [renderer("person", (1.1, 1.1), color, layer=4)]
     if path is not None:
         comps.append(animator(path, WALK_SPEED))
     return obj(name, comps, position=(x, 0, z))

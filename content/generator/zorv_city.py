@@ -126,7 +126,7 @@ def zorv_city():
                                                      "SmallCar/HeadLightL", "SmallCar/HeadLightR"]}),
             behaviour("RainChange", {"Rain_WithBus": "BigBus/Rain", "Rain_WithCar": "SmallCar/Rain"}),
         ]),
-        obj("Sun", [renderer("circle", (60, 60), (1, 0.95, 0.6, 0.15), 8)], position=(120, 0, 120)),
+        obj("Sun", [renderer("circle", (24, 24), (1, 0.95, 0.6, 0.08), 8)], position=(120, 0, 120)),
         obj(hud.GAME_CONTROLLER, [behaviour("GameController", {
             "Dialogs": P["dialogs"], "LoadingImage": P["loading"], "Buttonaudio": "click",
             "HealthBar": P["damage"]})]),

@@ -88,8 +88,9 @@ def controls():
                                shape="round")]),
         obj("RightMove", [image(rect(270, 860, 170, 170), (1, 1, 1, 0.7), sprite="arrow_right",
                                 shape="round")]),
-        obj("SteeringWheel", [image(rect(90, 720, 320, 320), (1, 1, 1, 0.7), sprite="wheel",
-                                    shape="round")], active=False),
+        # Always there: the wheel steers while the wheel scheme is chosen, the arrows otherwise.
+        obj("SteeringWheel", [image(rect(110, 520, 300, 300), (1, 1, 1, 0.6), sprite="wheel",
+                                    shape="round")]),
         obj("Accelerate", [image(rect(1700, 820, 170, 220), (0.3, 0.85, 0.3, 0.8),
                                  sprite="pedal")]),
         obj("Brake", [image(rect(1500, 880, 170, 160), (0.9, 0.3, 0.3, 0.8), sprite="pedal")]),

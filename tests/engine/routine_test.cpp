@@ -34,6 +34,12 @@ Routine every_frame() {
         co_await next_frame();
     }
 }
+Routine switches_itself_off(Ref<GameObject> self) {
+    note("off");
+    self->set_active(false);
+    co_await next_frame();
+    note("never");
+}
 Routine fails() {
     co_await next_frame();
     raise_error("routine gave up");
@@ -101,6 +107,17 @@ TEST(Routines, StopWhenTheObjectIsSwitchedOffOrDestroyed) {
     destroy(rig.engine->find("A"));
     rig.engine->run_frames(3);
     EXPECT_EQ(notes(), (Log{"tick@8", "tick@9"}));  // it goes at the end of frame 9
+    EXPECT_EQ(rig.engine->routines().running(), 0u);
+}
+
+TEST(Routines, ARoutineThatSwitchesItsOwnObjectOffEndsCleanly) {
+    RoutineRig rig;
+    Ref<GameObject> a = rig.engine->find("A");
+    rig.a().on_update_do = [a](Probe& p) {
+        if (detail::frame_number() == 2) p.start_routine(switches_itself_off(a));
+    };
+    rig.engine->run_frames(4);
+    EXPECT_EQ(notes(), (Log{"off@2"}));
     EXPECT_EQ(rig.engine->routines().running(), 0u);
 }
 

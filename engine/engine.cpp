@@ -26,7 +26,7 @@ Engine* current_engine = nullptr;
 }
 
 struct Engine::State {
-    explicit State(Engine& engine, EngineOptions opts)
+    explicit State(EngineOptions opts)
         : options(std::move(opts)),
           host(options.ads),
           world(trace),
@@ -34,9 +34,7 @@ struct Engine::State {
           routines(world, clock, [this](std::uint32_t id) {
               const SceneManager::Operation* op = scenes.operation(id);
               return op && op->done;
-          }) {
-        (void)engine;
-    }
+          }) {}
     EngineOptions options;
     Trace trace;
     Clock clock;
@@ -62,7 +60,7 @@ struct Engine::State {
 };
 
 Engine::Engine(EngineOptions options) {
-    state_ = std::make_unique<State>(*this, std::move(options));
+    state_ = std::make_unique<State>(std::move(options));
     State& s = *state_;
     s.trace.set_output(s.options.trace);
     s.trace.set_filter(s.options.trace_events);

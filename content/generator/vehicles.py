@@ -26,10 +26,9 @@ def _common_children(prefix, size, level_class_fields, custom_fields, sound_fiel
         obj(prefix + "Level", [behaviour("LevelManage", level_class_fields), audio()]),
         obj("Sound", [behaviour("SoundManager", sound_fields), audio()]),
         obj("Custom", [behaviour("Custom_Change_Controller", custom_fields)]),
-        obj("HeadLightL", [renderer("circle", (2.5, 2.5), (1, 1, 0.7, 0.5), 6)],
-            position=(-w / 2 + 0.4, 0, d / 2 + 1)),
-        obj("HeadLightR", [renderer("circle", (2.5, 2.5), (1, 1, 0.7, 0.5), 6)],
-            position=(w / 2 - 0.4, 0, d / 2 + 1)),
+        # The window casts a cone ahead of every object named HeadLight...
+        obj("HeadLightL", [], position=(-w / 2 + 0.4, 0, d / 2)),
+        obj("HeadLightR", [], position=(w / 2 - 0.4, 0, d / 2)),
         obj("Rain", [renderer("box", (30, 30), (0.6, 0.7, 0.9, 0.25), 7, None, "rain")],
             active=False),
     ]

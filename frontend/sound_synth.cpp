@@ -59,8 +59,10 @@ std::vector<float> synthesise(const SoundRecipe& recipe, int sample_rate) {
                 if (i < edge) envelope = static_cast<double>(i) / static_cast<double>(edge);
                 if (count - 1 - i < edge) envelope = static_cast<double>(count - 1 - i) / static_cast<double>(edge);
             }
-            // A rest (a note of frequency 0) is silence of the note's length.
-            double value = freq > 0.0 ? wave_value(recipe.wave, phase, noise_state) : 0.0;
+            // A tone of frequency 0 (a rest among notes) is silence of its length; noise has no
+            // pitch and always sounds.
+            bool sounding = freq > 0.0 || recipe.wave == Wave::Noise;
+            double value = sounding ? wave_value(recipe.wave, phase, noise_state) : 0.0;
             samples.push_back(static_cast<float>(value * envelope * volume));
             phase += std::max(0.0, freq) / sample_rate;
             phase -= std::floor(phase);

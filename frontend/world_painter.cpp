@@ -148,9 +148,19 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 
     inside_vehicle_ = nullptr;
     if (internal) {
-        for (GameObject* p = internal; p && !inside_vehicle_; p = p->parent().get())
+        // The vehicle the camera sits in: an ancestor drawn as a vehicle, or the body a
+        // vehicle shows among its children (the car's bodies are its children).
+        auto within = [](const GameObject* o, const GameObject* root) {
+            for (; o; o = o->parent().get())
+                if (o == root) return true;
+            return false;
+        };
+        for (GameObject* p = internal->parent().get(); p && !inside_vehicle_; p = p->parent().get())
             for (const auto& d : drawables_)
-                if (d.object == p && d.shape == Shape::Vehicle) inside_vehicle_ = p;
+                if (d.shape == Shape::Vehicle && within(d.object, p)) {
+                    inside_vehicle_ = d.object;
+                    break;
+                }
         if (inside_vehicle_) {
             // The inside view lays the vehicle along the screen, front to the right.
             Vec3 p = inside_vehicle_->position();

@@ -34,6 +34,21 @@ std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::
                           "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column),
                           "malformed JSON: " + reason});
         return std::nullopt;
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double ("1e400") carries no offset; its text shows where.
+        std::string reason = e.what();
+        if (auto bracket = reason.find("] "); bracket != std::string::npos) reason = reason.substr(bracket + 2);
+        std::string item;
+        auto open = reason.find('\''), close = reason.rfind('\'');
+        if (open != std::string::npos && close > open) {
+            std::size_t at = text.find(reason.substr(open + 1, close - open - 1));
+            if (at != std::string_view::npos) {
+                TextPosition pos = position_of(text, at);
+                item = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column);
+            }
+        }
+        faults.push_back({file, "", item, "malformed JSON: " + reason});
+        return std::nullopt;
     }
 }
 

@@ -27,6 +27,18 @@ public:
     }
 
     void read_objects(const json& list, const std::string& parent_path, std::vector<ObjectDescription>& out) {
+        // Reading, checking and building walk the tree recursively; a hostile file nested
+        // thousands deep would overflow the stack long before any real scene comes close.
+        if (depth_ == max_depth && !list.empty()) {
+            fault(parent_path, "children", "objects nest deeper than " + std::to_string(max_depth) + " levels");
+            return;
+        }
+        ++depth_;
+        read_list(list, parent_path, out);
+        --depth_;
+    }
+
+    void read_list(const json& list, const std::string& parent_path, std::vector<ObjectDescription>& out) {
         std::set<std::string> names;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& node = list[i];
@@ -126,6 +138,8 @@ public:
 private:
     const std::string& file_;
     std::vector<SceneFault>& faults_;
+    static constexpr int max_depth = 100;
+    int depth_ = 0;
 };
 
 const ObjectDescription* find_in(const std::vector<ObjectDescription>& list, std::string_view path) {

@@ -1,0 +1,75 @@
+// `schoolrun play` and the scripts' `screenshot`, run as a player or CI would run them.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace sr::window_test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// The executable sits in app/ of the same build folder as this test program (tests/).
+fs::path schoolrun() { return fs::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "schoolrun"; }
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool is_png(const fs::path& p) { return slurp(p).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
+
+class PlayCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("schoolrun_play_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Runs schoolrun (arguments already quoted for the shell) with the given environment prefix.
+    int run(const std::string& args, const std::string& env = "") {
+        std::string command = env + " '" + schoolrun().string() + "' " + args + " >'" + (dir / "out.txt").string() +
+                              "' 2>'" + (dir / "err.txt").string() + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string err() const { return slurp(dir / "err.txt"); }
+    fs::path dir;
+};
+
+TEST_F(PlayCommand, WithoutADisplaySaysHowToRunHeadlessAndFails) {
+    int code = run("play --frames 5 --mute --store :memory:", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+    EXPECT_NE(code, 0);
+    EXPECT_THAT(err(), HasSubstr("no display"));
+    EXPECT_THAT(err(), HasSubstr("xvfb-run schoolrun play"));
+    EXPECT_THAT(err(), HasSubstr("--screenshot"));
+}
+
+TEST_F(PlayCommand, ScreenshotRunsHeadlessAndWritesAPng) {
+    fs::path png = dir / "menu.png";
+    ASSERT_EQ(run("play --frames 30 --screenshot '" + png.string() + "'", "env -u DISPLAY -u WAYLAND_DISPLAY"), 0)
+        << err();
+    EXPECT_TRUE(is_png(png));
+}
+
+TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
+    fs::path png = dir / "level.png";
+    std::ofstream(dir / "shot.txt")
+        << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot \"" << png.string() << "\"\n";
+    ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null"), 0) << err();
+    EXPECT_TRUE(is_png(png));
+    EXPECT_THAT(err(), ::testing::Not(HasSubstr("not available")));
+}
+
+}  // namespace
+}  // namespace sr::window_test

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (-fsanitize=fuzzer,address,undefined) in
+# build-fuzz/ and runs each for a bounded time, seeded with the game's own files.
+#   bash fuzz/run.sh            60 s per target
+#   bash fuzz/run.sh 300        300 s per target
+# Exit 0 when no target found a crash, a hang, a leak or a sanitizer report; findings are
+# kept in build-fuzz/findings/<target>/ for replay (build-fuzz/<target> FILE).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build=build-fuzz
+
+cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" -j "$(nproc)" --target fuzz_scene_file fuzz_script fuzz_host_message
+
+# Each target gets a working corpus (grown by the run) seeded afresh from the project's files.
+seed() {
+  local target=$1
+  shift
+  rm -rf "$build/corpus/$target"
+  mkdir -p "$build/corpus/$target" "$build/findings/$target"
+  for source in "$@"; do
+    find "$source" -type f -name "${pattern:-*}" -exec cp {} "$build/corpus/$target/" \;
+  done
+}
+pattern='*.json' seed fuzz_scene_file content tests/fixtures
+pattern='*' seed fuzz_script fuzz/seeds/script
+pattern='*' seed fuzz_host_message fuzz/seeds/host_message
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=0
+for target in fuzz_scene_file fuzz_script fuzz_host_message; do
+  # Scene files are large (Zorv City is over 200 KB); the others are a few lines.
+  max_len=4096
+  [ "$target" = fuzz_scene_file ] && max_len=262144
+  echo "fuzz: $target for ${seconds}s"
+  if ! "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" \
+      -artifact_prefix="$build/findings/$target/" -print_final_stats=1 \
+      "$build/corpus/$target" >"$build/$target.log" 2>&1; then
+    echo "fuzz: $target FAILED; see $build/$target.log and $build/findings/$target/" >&2
+    tail -n 40 "$build/$target.log" >&2
+    failed=1
+  else
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$build/$target.log" | sed "s/^/fuzz: $target /"
+  fi
+done
+exit "$failed"

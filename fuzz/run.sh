@@ -7,6 +7,7 @@
 # kept in build-fuzz/findings/<target>/ for replay (build-fuzz/<target> FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
 seconds="${1:-60}"
 build=build-fuzz
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei
   xvfb xauth
+  clang libclang-rt-14-dev valgrind
 )
 
 missing=()

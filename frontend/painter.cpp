@@ -81,8 +81,15 @@ void Painter::fill_convex_shaded(const std::vector<Point>& points, const std::ve
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
+    // Opaque shapes skip blending: the software renderer fills them several times faster.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    bool opaque = mode == SDL_BLENDMODE_BLEND &&
+                  std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
 void Painter::fill_ellipse(float cx, float cy, float rx, float ry, Color c) {

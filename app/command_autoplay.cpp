@@ -1,7 +1,6 @@
 // schoolrun autoplay: the game played by its own driver, headless; prints a table.
-#include <iostream>
-
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "app/autoplay/autoplay.h"
 #include "app/commands.h"
@@ -22,7 +21,8 @@ void add_autoplay_command(CLI::App& app) {
     cmd->add_option("--vehicle", texts->vehicle, "bus, car (the first taxi) or a vehicle number 1..7")
         ->capture_default_str();
     cmd->add_option("--sky", options->sky, "the sky: 1 or 2")->check(CLI::Range(1, 2))->capture_default_str();
-    cmd->add_option("--weather", options->weather, "the weather: 1 dry or 2 rain")->check(CLI::Range(1, 2))
+    cmd->add_option("--weather", options->weather, "the weather: 1 dry or 2 rain")
+        ->check(CLI::Range(1, 2))
         ->capture_default_str();
     cmd->add_option("--store", options->store, "the progress store file (default: a fresh one in memory)");
     cmd->add_option("--trace", options->trace, "write the trace to this file");

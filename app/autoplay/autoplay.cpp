@@ -119,8 +119,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             }
             LevelResult r = player.play(level, options.vehicle);
             char line[200];
-            std::snprintf(line, sizeof line, "level %d (%s): %s after %.1f s of game time, %lld frames, fuel %.3f, time left %s",
-                          level, vehicle_name(options.vehicle).c_str(), r.result.c_str(), static_cast<double>(r.game_time),
+            std::snprintf(line, sizeof line,
+                          "level %d (%s): %s after %.1f s of game time, %lld frames, fuel %.3f, time left %s", level,
+                          vehicle_name(options.vehicle).c_str(), r.result.c_str(), static_cast<double>(r.game_time),
                           static_cast<long long>(r.frames), static_cast<double>(r.fuel), r.time_left.c_str());
             out << line << std::endl;
             results.push_back(r);

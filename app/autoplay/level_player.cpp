@@ -14,10 +14,10 @@ namespace sr::autoplay {
 
 namespace {
 
-constexpr float kGiveUp = 900;      // game seconds: no level takes this long
-constexpr float kRunOn = 30;        // metres the path runs on past the goal
-constexpr float kStuckAfter = 2.5f; // seconds at a standstill with the throttle held
-constexpr float kBackUp = 1.5f;     // seconds of reversing to get free
+constexpr float kGiveUp = 900;       // game seconds: no level takes this long
+constexpr float kRunOn = 30;         // metres the path runs on past the goal
+constexpr float kStuckAfter = 2.5f;  // seconds at a standstill with the throttle held
+constexpr float kBackUp = 1.5f;      // seconds of reversing to get free
 
 const char* const kComplete = "Canvas/CompleteDialog";
 const char* const kFailed[] = {"Canvas/FailDialog", "Canvas/GameDialogs/LevelFail", "Canvas/GameDialogs/LeveFail"};

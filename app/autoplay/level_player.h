@@ -14,18 +14,17 @@ struct LevelResult {
     int level = 0;
     int vehicle = 0;
     bool completed = false;
-    std::string result;      // "completed", "failed" or why it stopped
-    float game_time = 0;     // seconds from the scene opening to the end dialog
+    std::string result;   // "completed", "failed" or why it stopped
+    float game_time = 0;  // seconds from the scene opening to the end dialog
     std::int64_t frames = 0;
-    float fuel = 0;          // the fuel gauge's fill at the end
-    std::string time_left;   // the countdown's text at the end
+    float fuel = 0;         // the fuel gauge's fill at the end
+    std::string time_left;  // the countdown's text at the end
 };
 
 class LevelPlayer {
 public:
     // `pace` scales the driver's cruising speed.
-    LevelPlayer(Session& session, const RoadGraph& roads, float pace)
-        : session_(session), roads_(roads), pace_(pace) {}
+    LevelPlayer(Session& session, const RoadGraph& roads, float pace) : session_(session), roads_(roads), pace_(pace) {}
 
     // From the first frame of "Zorv City" to the completion or the failure dialog.
     LevelResult play(int level, int vehicle);

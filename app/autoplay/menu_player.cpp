@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<const char*, 7> kVehicleItems = {"Taxi1", "Taxi2", "Taxi3", "Car1", "Car2", "Car3", "SchoolBus"};
 constexpr std::array<const char*, 2> kSkyItems = {"Day", "Evening"};
 constexpr std::array<const char*, 2> kWeatherItems = {"Dry", "Rain"};
-constexpr float kSceneWait = 30;   // real seconds for a screen change (the loading screen, an unlock)
+constexpr float kSceneWait = 30;  // real seconds for a screen change (the loading screen, an unlock)
 
 std::string item(const char* name) { return std::string("Canvas/Items/") + name; }
 
@@ -18,7 +18,8 @@ std::string item(const char* name) { return std::string("Canvas/Items/") + name;
 
 void MenuPlayer::play_to_level(const Choice& c) {
     if (c.level < 1 || c.level > 8) throw AutoplayError("level " + std::to_string(c.level) + " is not one of 1..8");
-    if (c.vehicle < 1 || c.vehicle > 7) throw AutoplayError("vehicle " + std::to_string(c.vehicle) + " is not one of 1..7");
+    if (c.vehicle < 1 || c.vehicle > 7)
+        throw AutoplayError("vehicle " + std::to_string(c.vehicle) + " is not one of 1..7");
     if (c.sky < 1 || c.sky > 2 || c.weather < 1 || c.weather > 2) throw AutoplayError("sky and weather are 1 or 2");
     session_.wait_for_scene("Main_Menu", kSceneWait);
     session_.click("Canvas/PlayButton");

@@ -5,10 +5,9 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <queue>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 namespace sr::autoplay {
 
@@ -61,8 +60,8 @@ RoadGraph RoadGraph::load(const std::filesystem::path& file) {
             ++edge;
         }
         for (const auto& l : doc.at("levels"))
-            g.levels_.push_back({l.at("level").get<int>(), l.at("targets").get<std::string>(),
-                                 l.at("zones").get<std::string>()});
+            g.levels_.push_back(
+                {l.at("level").get<int>(), l.at("targets").get<std::string>(), l.at("zones").get<std::string>()});
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     } catch (const std::runtime_error& e) {
@@ -130,7 +129,7 @@ std::vector<Point> RoadGraph::plan(Point from, float yaw_deg, Point goal, const 
     };
     auto turn = [&](int a, int b) {
         return dot(arcs_[static_cast<std::size_t>(a)].dir, arcs_[static_cast<std::size_t>(b)].dir) > 0.9f ? 0.0f
-                                                                                                        : kTurnCost;
+                                                                                                          : kTurnCost;
     };
 
     // The goal can be reached along its road in either direction.
@@ -138,7 +137,8 @@ std::vector<Point> RoadGraph::plan(Point from, float yaw_deg, Point goal, const 
     std::vector<std::pair<int, float>> goal_arcs;  // arc, metres along it to the goal
     for (std::size_t i = 0; i < arcs_.size(); ++i)
         if (arcs_[i].edge == t.edge)
-            goal_arcs.push_back({static_cast<int>(i), arcs_[i].from == t.from ? target.along : t.length - target.along});
+            goal_arcs.push_back(
+                {static_cast<int>(i), arcs_[i].from == t.from ? target.along : t.length - target.along});
 
     // Dijkstra over arcs: dist[a] is the cost of arriving at the end of arc a.
     std::vector<float> dist(arcs_.size(), std::numeric_limits<float>::max());
@@ -150,7 +150,7 @@ std::vector<Point> RoadGraph::plan(Point from, float yaw_deg, Point goal, const 
     queue.push({dist[static_cast<std::size_t>(start.arc)], start.arc});
 
     float best = std::numeric_limits<float>::max();
-    int best_last = -1;    // the arc before the goal arc (-1: the goal is ahead on the start arc)
+    int best_last = -1;  // the arc before the goal arc (-1: the goal is ahead on the start arc)
     int best_goal = -1;
     float best_along = 0;
     for (auto [g, along] : goal_arcs)

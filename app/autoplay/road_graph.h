@@ -28,8 +28,7 @@ public:
     // from north) to the road point nearest `goal`, running on past it by `run_on` metres.
     // Roads through one of `avoid` (zones that must not be entered yet) are taken only when
     // there is no other way. Empty when the goal cannot be reached.
-    std::vector<Point> plan(Point from, float yaw_deg, Point goal, const std::vector<Point>& avoid,
-                            float run_on) const;
+    std::vector<Point> plan(Point from, float yaw_deg, Point goal, const std::vector<Point>& avoid, float run_on) const;
 
     const LevelPlan* level(int number) const;
     float lane_offset() const { return lane_offset_; }

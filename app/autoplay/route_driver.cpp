@@ -8,9 +8,9 @@ namespace sr::autoplay {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kDecel = 3.5f;       // metres per second squared the driver plans to brake with
-constexpr float kArrival = 4.5f;     // speed at the goal, where the zone takes the vehicle
-constexpr float kSearchAhead = 40;   // metres ahead the closest point is looked for
+constexpr float kDecel = 3.5f;      // metres per second squared the driver plans to brake with
+constexpr float kArrival = 4.5f;    // speed at the goal, where the zone takes the vehicle
+constexpr float kSearchAhead = 40;  // metres ahead the closest point is looked for
 
 float dot(Point a, Point b) { return a.x * b.x + a.z * b.z; }
 Point sub(Point a, Point b) { return {a.x - b.x, a.z - b.z}; }
@@ -113,7 +113,7 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     Point right{std::cos(yaw), -std::sin(yaw)};
     float lateral = dot(d, right);
     float dist2 = std::max(1.0f, dot(d, d));
-    float curvature = 2.0f * lateral / dist2;  // positive: turn right
+    float curvature = 2.0f * lateral / dist2;                          // positive: turn right
     if (dot(d, forward) < 0) curvature = lateral >= 0 ? 0.5f : -0.5f;  // aim behind: turn hard
     float factor = std::clamp(v / (limits_.max_speed / 3.0f), 0.05f, 1.0f);
     float max_omega = limits_.turn_rate_deg * kPi / 180.0f * factor;
@@ -127,8 +127,10 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     if (dl > 1e-3f && dot(dir, forward) / dl < 0.97f) target = std::min(target, corner_speed_);
     // Off the line, slow down until back on it.
     if (off_path_ > 3) target = std::min(target, std::max(3.0f, 8.0f - off_path_));
-    if (state.speed < target - 0.2f) cmd.throttle = true;
-    else if (state.speed > target + 0.8f && state.speed > 0.5f) cmd.brake = true;
+    if (state.speed < target - 0.2f)
+        cmd.throttle = true;
+    else if (state.speed > target + 0.8f && state.speed > 0.5f)
+        cmd.brake = true;
     return cmd;
 }
 

@@ -80,9 +80,9 @@ TEST(AutoplayOptions, BadValuesAreRefusedBeforeAnythingRuns) {
         const char* args;
         const char* says;
     };
-    for (const Bad& b : {Bad{"--levels 9", "--levels 9"}, Bad{"--levels 5-2", "--levels 5-2"},
-                         Bad{"--levels one", "--levels one"}, Bad{"--vehicle plane", "--vehicle plane"},
-                         Bad{"--vehicle 8", "--vehicle 8"}}) {
+    for (const Bad& b :
+         {Bad{"--levels 9", "--levels 9"}, Bad{"--levels 5-2", "--levels 5-2"}, Bad{"--levels one", "--levels one"},
+          Bad{"--vehicle plane", "--vehicle plane"}, Bad{"--vehicle 8", "--vehicle 8"}}) {
         testing::Run r = run_schoolrun(std::string("autoplay ") + b.args);
         EXPECT_EQ(r.code, 2) << b.args << "\n" << r.output;
         EXPECT_NE(r.output.find(b.says), std::string::npos) << r.output;
@@ -92,8 +92,8 @@ TEST(AutoplayOptions, BadValuesAreRefusedBeforeAnythingRuns) {
 
 TEST(AutoplayOptions, SkyAndWeatherAreUnlockedByVideoWhenChosen) {
     TempStore store;
-    testing::Run r = run_schoolrun("autoplay --levels 1 --vehicle car --sky 2 --weather 2 --store \"" +
-                                   store.path.string() + "\"");
+    testing::Run r =
+        run_schoolrun("autoplay --levels 1 --vehicle car --sky 2 --weather 2 --store \"" + store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
     ProgressStore s;
     s.open(store.path.string());

@@ -1,13 +1,13 @@
 #pragma once
 // Runs the schoolrun program built beside this test program (build/app/schoolrun), the way a
 // player or CI would: arguments in, exit code and output back.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace sr::testing {
 

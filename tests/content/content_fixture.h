@@ -27,9 +27,7 @@ inline void register_all() {
 }
 
 struct Content {
-    Content() : engine(options()) {
-        library = load_content(engine, content_dir(), faults);
-    }
+    Content() : engine(options()) { library = load_content(engine, content_dir(), faults); }
     static EngineOptions options() {
         register_all();
         EngineOptions o;

@@ -7,9 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/physics/colliders.h"
 #include "engine/store/progress_store.h"
@@ -77,8 +76,8 @@ TEST(Roads, EveryLaneIsClearOfKerbsBuildingsAndWalls) {
             for (float side : {-lane, lane}) {
                 Point p{a.x + dir.x * s + right.x * side, a.z + dir.z * s + right.z * side};
                 for (const Solid& solid : solids)
-                    ASSERT_FALSE(solid.contains(p, half_bus))
-                        << solid.path << " stands in the lane of " << edge.dump() << " at (" << p.x << ", " << p.z << ")";
+                    ASSERT_FALSE(solid.contains(p, half_bus)) << solid.path << " stands in the lane of " << edge.dump()
+                                                              << " at (" << p.x << ", " << p.z << ")";
             }
         }
     }

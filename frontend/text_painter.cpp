@@ -112,7 +112,8 @@ std::vector<std::string> TextPainter::wrap(const std::string& text, float width,
 }
 
 TextPainter::Line& TextPainter::line(const std::string& text, int pixels, Color color) {
-    auto key = std::make_tuple(text, pixels, pack(color));
+    // Alpha is applied when drawing, so a blinking text reuses its lines.
+    auto key = std::make_tuple(text, pixels, pack(Color{color.r, color.g, color.b, 1.0f}));
     auto it = lines_.find(key);
     if (it != lines_.end()) {
         it->second.used = true;
@@ -126,10 +127,7 @@ TextPainter::Line& TextPainter::line(const std::string& text, int pixels, Color 
         l.w = surface->w;
         l.h = surface->h;
         SDL_FreeSurface(surface);
-        if (l.texture) {
-            SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureAlphaMod(l.texture, byte(color.a));
-        }
+        if (l.texture) SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
     }
     return lines_.emplace(key, l).first->second;
 }
@@ -137,7 +135,11 @@ TextPainter::Line& TextPainter::line(const std::string& text, int pixels, Color 
 void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, Color color, TextAlign align) {
     if (text.empty() || color.a <= 0.0f) return;
     int pixels = std::max(4, static_cast<int>(std::lround(pixels_f)));
-    auto lines = wrap(text, box.w, pixels);
+    auto key = std::make_tuple(text, static_cast<int>(box.w), pixels);
+    auto found = wrapped_.find(key);
+    if (found == wrapped_.end()) found = wrapped_.emplace(key, Wrapped{wrap(text, box.w, pixels), true}).first;
+    found->second.used = true;
+    const auto& lines = found->second.lines;
     int line_height = TTF_FontLineSkip(font(pixels));
     float block = static_cast<float>(line_height) * static_cast<float>(lines.size());
     float y = box.y + (box.h - block) / 2;
@@ -148,6 +150,7 @@ void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, C
                 float x = box.x;
                 if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(l.w)) / 2;
                 if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(l.w);
+                SDL_SetTextureAlphaMod(l.texture, static_cast<Uint8>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f)));
                 SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.w), static_cast<float>(l.h)};
                 SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
             }
@@ -157,6 +160,14 @@ void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, C
 }
 
 void TextPainter::end_frame() {
+    for (auto it = wrapped_.begin(); it != wrapped_.end();) {
+        if (!it->second.used) {
+            it = wrapped_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (!it->second.used) {
             SDL_DestroyTexture(it->second.texture);

@@ -52,6 +52,12 @@ private:
     std::filesystem::path font_path_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, std::uint32_t>, Line> lines_;
+    struct Wrapped {
+        std::vector<std::string> lines;
+        bool used = true;
+    };
+    // Wrapping measures text many times over; a text keeps its lines while it is drawn.
+    std::map<std::tuple<std::string, int, int>, Wrapped> wrapped_;
 };
 
 }  // namespace sr

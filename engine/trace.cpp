@@ -9,11 +9,42 @@
 
 namespace sr {
 
+namespace {
+// Length of the well-formed UTF-8 sequence at the start of text, or 0 when it is not one.
+std::size_t utf8_length(std::string_view text) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char c = byte(0);
+    std::size_t n = c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (n == 0 || text.size() < n) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (c == 0xE0 && byte(1) < 0xA0) return 0;
+    if (c == 0xED && byte(1) > 0x9F) return 0;
+    if (c == 0xF0 && byte(1) < 0x90) return 0;
+    if (c == 0xF4 && byte(1) > 0x8F) return 0;
+    return n;
+}
+}  // namespace
+
 void Trace::append_json_string(std::string& out, std::string_view text) {
+    static const char* hex = "0123456789abcdef";
     out += '"';
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (ch) {
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // Texts from outside (host messages, scripts) may be broken UTF-8; the line stays valid JSON.
+            std::size_t n = utf8_length(text.substr(i));
+            if (n == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        switch (c) {
             case '"':
                 out += "\\\"";
                 break;
@@ -31,14 +62,14 @@ void Trace::append_json_string(std::string& out, std::string_view text) {
                 break;
             default:
                 if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
                     out += "\\u00";
                     out += hex[c >> 4];
                     out += hex[c & 15];
                 } else {
-                    out += ch;
+                    out += static_cast<char>(c);
                 }
         }
+        ++i;
     }
     out += '"';
 }

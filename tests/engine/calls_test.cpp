@@ -112,5 +112,24 @@ TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {
     EXPECT_EQ(engine.trace().count("active"), 1);
 }
 
+TEST(Trace, TextsKeepTheirUtf8AndBrokenBytesBecomeReplacementCharacters) {
+    struct Case {
+        std::string text;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"车型编号不存在", "\"车型编号不存在\""},
+        {"a\xff b", "\"a\\ufffd b\""},       // a stray byte
+        {"\xe8\xbd", "\"\\ufffd\\ufffd\""},  // a sequence cut short
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},  // an overlong '/'
+        {"\x01", "\"\\u0001\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        Trace::append_json_string(out, c.text);
+        EXPECT_EQ(out, c.json);
+    }
+}
+
 }  // namespace
 }  // namespace sr::test

@@ -25,8 +25,6 @@ public:
     void draw(Engine& engine, int w, int h);
 
     const Letterbox& letterbox() const { return letterbox_; }
-    const WorldPainter& world() const { return world_; }
-    const UiPainter& ui() const { return ui_; }
 
 private:
     SDL_Renderer* renderer_;

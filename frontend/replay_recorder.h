@@ -30,8 +30,6 @@ public:
     // Writes the script; an error naming the file when it cannot.
     void finish();
 
-    const std::vector<std::string>& lines() const { return lines_; }
-
 private:
     void flush_frames();
 

@@ -34,10 +34,6 @@ public:
     // false when it has no image, text or minimap.
     static bool rect_of(const GameObject& object, UiRect& rect);
 
-    // Whether the last draw showed a dialog with a resume button (the pause dialog), where the
-    // key help goes.
-    bool showed_pause() const { return showed_pause_; }
-
 private:
     void draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed,
                     float turn);
@@ -46,7 +42,7 @@ private:
     Painter& painter_;
     TextPainter& text_;
     WorldPainter& world_;
-    bool showed_pause_ = false;
+    bool showed_pause_ = false;  // a dialog with a resume button (the pause dialog) is showing
 };
 
 // Whether a handler method is the pause dialog's resume, and the pause button's pause.

@@ -248,7 +248,7 @@ void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
             draw_marker(d, c, minimap ? 0.0f : t);
             break;
         case Shape::Vehicle:
-            draw_vehicle(d, corners, !minimap && d.object == inside_vehicle_);
+            draw_vehicle(d, !minimap && d.object == inside_vehicle_);
             break;
         case Shape::Person:
             if (!minimap) draw_person(d, c, t);
@@ -260,7 +260,7 @@ void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
     }
 }
 
-void WorldPainter::draw_vehicle(const Drawable& d, const std::vector<Point>& corners, bool inside) {
+void WorldPainter::draw_vehicle(const Drawable& d, bool inside) {
     const GameObject& o = *d.object;
     Vec3 p = o.position();
     Axes a = axes_of(o);
@@ -282,7 +282,6 @@ void WorldPainter::draw_vehicle(const Drawable& d, const std::vector<Point>& cor
                                at(-hw, hd - chamfer)};
     painter_.fill_convex(body, d.color);
     painter_.polyline(body, std::max(1.0f, 0.08f * view_.pixels_per_metre), shade(d.color, 0.6f), true);
-    (void)corners;
     if (inside) {
         // The inside: a floor within the walls, two rows of seats along an aisle, the driver's
         // seat at the front left and the door (the vehicle's child 0) on its hinge.

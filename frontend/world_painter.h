@@ -27,9 +27,6 @@ public:
     // The ground around the minimap's target, north up, with the target and the route marker.
     void draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_FRect rect);
 
-    // The view of the last draw (tests probe pixels through it).
-    const WorldView& last_view() const { return view_; }
-
 private:
     struct Drawable {
         GameObject* object = nullptr;
@@ -44,7 +41,7 @@ private:
     };
     void collect(Engine& engine);
     void draw_drawable(const Drawable& d, float t, bool minimap);
-    void draw_vehicle(const Drawable& d, const std::vector<Point>& corners, bool inside);
+    void draw_vehicle(const Drawable& d, bool inside);
     void draw_person(const Drawable& d, Point centre, float t);
     void draw_marker(const Drawable& d, Point centre, float t);
     void draw_edge_arrows(float t);

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/world.h"
@@ -117,10 +118,10 @@ TEST_F(Offscreen, InactiveObjectsDrawNothingAndThePngIsWritten) {
     fixture.object("Canvas/Hidden").set_active(true);
     offscreen.render(*fixture.engine);
     EXPECT_TRUE(near(at(960, 540), Color{0, 0, 0, 1}));
-    auto file = std::filesystem::temp_directory_path() / "schoolrun_window_test.png";
+    auto file = std::filesystem::temp_directory_path() / ("schoolrun_window_test_" + std::to_string(::getpid()) + ".png");
     save_screenshot(*fixture.engine, file);
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
-    if (!std::getenv("SCHOOLRUN_KEEP_SHOTS")) std::filesystem::remove(file);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

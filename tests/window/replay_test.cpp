@@ -1,6 +1,8 @@
 // A played session, recorded, replays headless to the very same trace.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,7 +37,7 @@ SDL_Event mouse_event(Uint32 type, float x, float y) {
 }
 
 TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
-    auto file = std::filesystem::temp_directory_path() / "schoolrun_window_replay.txt";
+    auto file = std::filesystem::temp_directory_path() / ("schoolrun_window_replay_" + std::to_string(::getpid()) + ".txt");
     std::string played;
     {
         // The store in key order, as the recording writes it back.

@@ -1,10 +1,10 @@
 // Offscreen frames of the fixture scene, checked by pixel probes a real drawing fault breaks.
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/world.h"
 #include "fixture_scene.h"

@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 std::string integrity(const std::string& path) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
@@ -95,6 +95,11 @@ int main(int argc, char** argv) {
         close(fds[0]);
         rounds_with_writes += wrote;
 
+        if (!fs::exists(path)) {
+            // Killed before the store was made: nothing can have been reported.
+            if (confirmed != 0) return fail(round, "the store file is gone");
+            continue;
+        }
         std::string check = integrity(path);
         if (check != "ok") return fail(round, "integrity check: " + check);
         try {

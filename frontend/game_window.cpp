@@ -112,7 +112,7 @@ void GameWindow::run() {
                 e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * sx);
                 e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * sy);
             }
-            if (session_->handle(e, box, out_w)) toggle_full_screen();
+            if (session_->handle(e, box, out_w, out_h)) toggle_full_screen();
         }
         if (quit) break;
 

@@ -72,7 +72,7 @@ int InputMapper::scheme() const {
     return found;
 }
 
-bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int window_w) {
+bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int w, int h) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -81,35 +81,50 @@ bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int window_w)
             if (e.key.repeat == 0) key(e.key.keysym.sym, down);
             return false;
         }
+        // Mouse events that SDL makes from touches are left out: the fingers come on their own.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) press(static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                press(mouse_, static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
             return false;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) release(static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                release(mouse_, static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
             return false;
-        case SDL_MOUSEMOTION: {
-            auto x = static_cast<float>(e.motion.x);
-            if (held_control_ == "wheel") {
-                engine_.input().set_wheel((x - drag_start_x_) / drag_half_width_);
-            } else if (scheme() == 1 && window_w > 0) {
-                float half = static_cast<float>(window_w) / 2;
-                mouse_tilt_ = std::clamp((x - half) / (half * 0.8f), -1.0f, 1.0f);
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) move(mouse_, static_cast<float>(e.motion.x), w);
+            return false;
+        case SDL_FINGERDOWN:
+            press(fingers_[e.tfinger.fingerId], e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h), box);
+            return false;
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+                move(it->second, e.tfinger.x * static_cast<float>(w), 0);
+            return false;
+        case SDL_FINGERUP:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                release(it->second, e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h), box);
+                fingers_.erase(it);
             }
             return false;
-        }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Keys released while another window has the focus never arrive here.
-                engine_.input().release_all();
-                tilt_left_ = tilt_right_ = false;
-                held_control_.clear();
-                if (Button* b = pressed_.get() ? pressed_->find_component<Button>() : nullptr) b->pressed = false;
-                pressed_ = nullptr;
-            }
+            // Keys and buttons let go while another window has the focus never arrive here.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_everything();
             return false;
         default:
             return false;
     }
+}
+
+void InputMapper::release_everything() {
+    engine_.input().release_all();
+    tilt_left_ = tilt_right_ = false;
+    auto let_go = [](Pointer& p) {
+        if (Button* b = p.pressed.get() ? p.pressed->find_component<Button>() : nullptr) b->pressed = false;
+        p = Pointer{};
+    };
+    let_go(mouse_);
+    for (auto& [id, finger] : fingers_) let_go(finger);
+    fingers_.clear();
 }
 
 void InputMapper::key(SDL_Keycode code, bool down) {
@@ -152,7 +167,7 @@ void InputMapper::tap(GameObject& button) {
     }
 }
 
-void InputMapper::press(float x, float y, const Letterbox& box) {
+void InputMapper::press(Pointer& pointer, float x, float y, const Letterbox& box) {
     DesktopHost& host = engine_.host();
     bool video = host.overlay() == DesktopHost::Overlay::RewardedVideo;
     if (AdvertOverlay::tap(host, box, x, y)) {
@@ -163,34 +178,44 @@ void InputMapper::press(float x, float y, const Letterbox& box) {
     for (GameObject* o = element; o; o = o->parent().get()) {
         std::string_view control = control_of(*o);
         if (control.empty()) continue;
-        held_control_ = std::string(control);
+        pointer.control = std::string(control);
         if (control == "wheel") {
             UiRect r;
             UiPainter::rect_of(*o, r);
-            drag_start_x_ = x;
-            drag_half_width_ = std::max(1.0f, box.to_window(r).w / 2);
+            pointer.drag_start_x = x;
+            pointer.drag_half_width = std::max(1.0f, box.to_window(r).w / 2);
         } else {
             engine_.input().set_button(control, true);
         }
         return;
     }
     if (GameObject* button = UiPainter::button_at(engine_, box, x, y)) {
-        pressed_ = button->ref();
+        pointer.pressed = button->ref();
         button->find_component<Button>()->pressed = true;
     }
 }
 
-void InputMapper::release(float x, float y, const Letterbox& box) {
-    if (!held_control_.empty()) {
-        if (held_control_ == "wheel")
+void InputMapper::move(Pointer& pointer, float x, int w) {
+    if (pointer.control == "wheel") {
+        engine_.input().set_wheel((x - pointer.drag_start_x) / pointer.drag_half_width);
+    } else if (w > 0 && scheme() == 1) {
+        // In the tilt scheme the mouse across the window stands for the tilted device.
+        float half = static_cast<float>(w) / 2;
+        mouse_tilt_ = std::clamp((x - half) / (half * 0.8f), -1.0f, 1.0f);
+    }
+}
+
+void InputMapper::release(Pointer& pointer, float x, float y, const Letterbox& box) {
+    if (!pointer.control.empty()) {
+        if (pointer.control == "wheel")
             engine_.input().set_wheel(0.0f);  // the wheel springs back when let go
         else
-            engine_.input().set_button(held_control_, false);
-        held_control_.clear();
+            engine_.input().set_button(pointer.control, false);
+        pointer.control.clear();
         return;
     }
-    GameObject* was = pressed_.get();
-    pressed_ = nullptr;
+    GameObject* was = pointer.pressed.get();
+    pointer.pressed = nullptr;
     if (!was) return;
     if (Button* b = was->find_component<Button>()) b->pressed = false;
     // A tap counts when it ends on the button it began on.

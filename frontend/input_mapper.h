@@ -8,9 +8,11 @@
 //   H               the horn button      P  the pause button, or resume on the pause dialog
 //   Escape          the device's back key; Space is passed on as it is
 // The on-screen controls (children LeftMove, RightMove, Accelerate, Brake of the object with
-// the OnScreenControls) are held with the mouse; SteeringWheel is turned by dragging sideways.
+// the OnScreenControls) are held with the mouse or a finger; SteeringWheel is turned by
+// dragging sideways. Touches are followed finger by finger.
 #include <SDL.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,9 +29,9 @@ class InputMapper {
 public:
     explicit InputMapper(Engine& engine, ReplayRecorder* recorder = nullptr);
 
-    // One event, with window coordinates already in the renderer's pixels. Returns true when
-    // the player asked for full screen (F11).
-    bool handle(const SDL_Event& event, const Letterbox& box, int window_w);
+    // One event, with window coordinates already in the renderer's pixels (w x h). Returns
+    // true when the player asked for full screen (F11).
+    bool handle(const SDL_Event& event, const Letterbox& box, int w, int h);
     // Sets the tilt for the coming frame from Q/E or the mouse.
     void before_frame();
     // A tap that a skip on the rewarded video overlay took (for the recording).
@@ -40,9 +42,18 @@ public:
     static std::string_view control_of(const GameObject& object);
 
 private:
+    // The mouse, or one finger on a touch screen: each holds its own control or button, so
+    // one thumb can steer while the other holds the pedal.
+    struct Pointer {
+        Ref<GameObject> pressed;   // the UI button held down
+        std::string control;       // the on-screen control held down
+        float drag_start_x = 0.0f, drag_half_width = 1.0f;
+    };
     void key(SDL_Keycode code, bool down);
-    void press(float x, float y, const Letterbox& box);
-    void release(float x, float y, const Letterbox& box);
+    void press(Pointer& pointer, float x, float y, const Letterbox& box);
+    void move(Pointer& pointer, float x, int w);
+    void release(Pointer& pointer, float x, float y, const Letterbox& box);
+    void release_everything();
     // Taps the first active button whose handler calls a method of this name.
     void tap_button_calling(bool (*wanted)(const std::string& class_name, const std::string& method));
     void tap(GameObject& button);
@@ -50,9 +61,8 @@ private:
 
     Engine& engine_;
     ReplayRecorder* recorder_;
-    Ref<GameObject> pressed_;         // the UI button held down
-    std::string held_control_;        // the on-screen control held down
-    float drag_start_x_ = 0.0f, drag_half_width_ = 1.0f;
+    Pointer mouse_;
+    std::map<SDL_FingerID, Pointer> fingers_;
     bool tilt_left_ = false, tilt_right_ = false;
     float mouse_tilt_ = 0.0f;
     bool video_skipped_ = false;

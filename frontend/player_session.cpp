@@ -13,8 +13,8 @@ PlayerSession::PlayerSession(Engine& engine, ReplayRecorder* recorder)
 
 PlayerSession::~PlayerSession() { engine_.host().set_interactive(false); }
 
-bool PlayerSession::handle(const SDL_Event& event, const Letterbox& box, int width) {
-    return input_.handle(event, box, width);
+bool PlayerSession::handle(const SDL_Event& event, const Letterbox& box, int w, int h) {
+    return input_.handle(event, box, w, h);
 }
 
 void PlayerSession::step(std::int64_t real_ns) {

@@ -25,9 +25,9 @@ public:
     PlayerSession(const PlayerSession&) = delete;
     PlayerSession& operator=(const PlayerSession&) = delete;
 
-    // One event (window coordinates in the renderer's pixels, as the drawing uses). True when
-    // the player asked for full screen.
-    bool handle(const SDL_Event& event, const Letterbox& box, int width);
+    // One event (window coordinates in the renderer's pixels, w x h, as the drawing uses). True
+    // when the player asked for full screen.
+    bool handle(const SDL_Event& event, const Letterbox& box, int w, int h);
     // One engine frame of real_ns nanoseconds (a recording gives every frame exactly 1/60 s).
     void step(std::int64_t real_ns);
     // Web addresses the game asked to open since the last call.

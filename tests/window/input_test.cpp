@@ -36,13 +36,23 @@ SDL_Event mouse_event(Uint32 type, int x, int y) {
     return e;
 }
 
+// A finger on the 1280 x 720 test frame (touch positions come as fractions of the window).
+SDL_Event finger_event(Uint32 type, SDL_FingerID finger, Spot at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = static_cast<float>(at.x) / 1280.0f;
+    e.tfinger.y = static_cast<float>(at.y) / 720.0f;
+    return e;
+}
+
 class Input : public ::testing::Test {
 protected:
     Fixture fixture;
     PlayerSession session{*fixture.engine, nullptr};
     Letterbox box = Letterbox::fit(1280, 720);
 
-    void send(const SDL_Event& e) { session.handle(e, box, 1280); }
+    void send(const SDL_Event& e) { session.handle(e, box, 1280, 720); }
     void tap(Spot at) {
         send(mouse_event(SDL_MOUSEBUTTONDOWN, at.x, at.y));
         send(mouse_event(SDL_MOUSEBUTTONUP, at.x, at.y));
@@ -106,6 +116,23 @@ TEST_F(Input, OnScreenControlsHoldTheirButtonAndTheWheelTurnsByDragging) {
     EXPECT_NEAR(fixture.engine->input().wheel(), -0.5f, 0.02f);
     send(mouse_event(SDL_MOUSEBUTTONUP, wheel.x, wheel.y));
     EXPECT_EQ(fixture.engine->input().wheel(), 0.0f);
+}
+
+TEST_F(Input, TwoFingersSteerAndTapAtOnce) {
+    Spot left = at("Canvas/Controls/LeftMove"), go = at("Canvas/Go");
+    send(finger_event(SDL_FINGERDOWN, 1, left));
+    send(finger_event(SDL_FINGERDOWN, 2, go));
+    // The mouse events SDL makes from the same touch are not a second tap.
+    SDL_Event echo = mouse_event(SDL_MOUSEBUTTONDOWN, go.x, go.y);
+    echo.button.which = SDL_TOUCH_MOUSEID;
+    send(echo);
+    echo.type = SDL_MOUSEBUTTONUP;
+    send(echo);
+    send(finger_event(SDL_FINGERUP, 2, go));
+    EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});
+    EXPECT_TRUE(fixture.engine->input().button_pressed("left"));
+    send(finger_event(SDL_FINGERUP, 1, left));
+    EXPECT_FALSE(fixture.engine->input().button_pressed("left"));
 }
 
 TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {

@@ -45,7 +45,7 @@ TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
         ReplayRecorder recorder(file);
         PlayerSession session(*game.engine, &recorder);
         Letterbox box = Letterbox::fit(1280, 720);
-        auto send = [&](const SDL_Event& e) { session.handle(e, box, 1280); };
+        auto send = [&](const SDL_Event& e) { session.handle(e, box, 1280, 720); };
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) session.step(frame_ns);
         };

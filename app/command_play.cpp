@@ -88,8 +88,14 @@ int play(const PlayOptions& o) {
     {
         GameWindow window(engine, window_options);
         if (recorder) recorder->start(engine, o.scene);
-        engine.open_scene(o.scene);
-        window.run();
+        try {
+            engine.open_scene(o.scene);
+            window.run();
+        } catch (...) {
+            // A session that ends in a failure is the one worth replaying.
+            if (recorder) recorder->finish();
+            throw;
+        }
     }
     // Also lets go of what SDL's helpers (D-Bus, the display's libraries) still hold.
     SDL_Quit();

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "fixture_scene.h"
 #include "frontend/offscreen_renderer.h"
+#include "frontend/window_error.h"
 
 namespace sr::window_test {
 namespace {
@@ -122,6 +123,16 @@ TEST_F(Offscreen, InactiveObjectsDrawNothingAndThePngIsWritten) {
     save_screenshot(*fixture.engine, file);
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
     std::filesystem::remove(file);
+}
+
+TEST(OffscreenFont, MissingFontNamesTheFileAndThePackage) {
+    try {
+        OffscreenRenderer offscreen(64, 64, "/nonexistent/wqy-microhei.ttc");
+        FAIL() << "drew without a font";
+    } catch (const WindowError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/wqy-microhei.ttc"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("fonts-wqy-microhei"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -52,7 +52,13 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
         throw WindowError("cannot open a window (" + why + ").\n" + headless_help);
     }
     SDL_SetWindowMinimumSize(window_, 480, 270);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Vsync paces a 60 Hz display; on a faster one it would fight the 60 fps cap (a frame
+    // would wait for a third refresh), so there the cap alone paces the game.
+    SDL_DisplayMode mode{};
+    bool sixty_hertz = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0 ||
+                       mode.refresh_rate == 0 || (mode.refresh_rate >= 59 && mode.refresh_rate <= 61);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (sixty_hertz ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::string why = SDL_GetError();

@@ -1,4 +1,5 @@
 // The platform's time, scene loading, application, rendering and reflection services.
+#include <charconv>
 #include <cmath>
 
 #include "engine/clock.h"
@@ -77,6 +78,14 @@ Material sky_material() { return Engine::current().sky(); }
 void set_ambient_from_sky() { Engine::current().set_ambient_from_sky(); }
 
 // ---- Reflection ----
+
+std::optional<std::int32_t> parse_int_argument(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || rest != end) return std::nullopt;
+    return value;
+}
 
 BehaviourRegistry& BehaviourRegistry::instance() {
     static BehaviourRegistry registry;

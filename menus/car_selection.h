@@ -21,7 +21,7 @@ public:
 
     CarSelection();
     void on_create() override { ls = ref_to(*this); }
-    void OnCarSelect(std::string no) { select(no); }
+    void OnCarSelect(std::int32_t no) { select(no); }
 
     static void describe(Describe<CarSelection>& d);
 

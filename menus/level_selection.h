@@ -23,7 +23,7 @@ public:
 
     LevelSelection();
     void on_create() override { ls = ref_to(*this); }
-    void OnLevelSelect(std::string no) { select(no); }
+    void OnLevelSelect(std::int32_t no) { select(no); }
 
     static void describe(Describe<LevelSelection>& d);
 

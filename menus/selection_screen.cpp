@@ -1,7 +1,6 @@
 #include "menus/selection_screen.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "ads/android_tool.h"
@@ -61,21 +60,15 @@ void SelectionScreen::open_first(std::int32_t count) {
 
 Ref<GameObject> SelectionScreen::item(std::int32_t no) { return items()[static_cast<std::size_t>(no - 1)]; }
 
-std::int32_t SelectionScreen::item_number(const std::string& text) {
-    std::int32_t no = 0;
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, no);
-    std::string where = std::string(rules_.class_name) + "." + rules_.select_handler + ": ";
-    if (text.empty() || error != std::errc() || rest != end)
-        raise_error(where + "the item number \"" + text + "\" is not a whole number");
+void SelectionScreen::check_item_number(std::int32_t no) {
     auto count = static_cast<std::int32_t>(items().size());
     if (no < 1 || no > count)
-        raise_error(where + "there is no item " + text + " (the list holds " + std::to_string(count) + ")");
-    return no;
+        raise_error(std::string(rules_.class_name) + "." + std::string(rules_.select_handler) + ": there is no item " +
+                    std::to_string(no) + " (the list holds " + std::to_string(count) + ")");
 }
 
-void SelectionScreen::select(const std::string& text) {
-    std::int32_t no = item_number(text);
+void SelectionScreen::select(std::int32_t no) {
+    check_item_number(no);
     // A locked item ignores the tap altogether: no click, no tint.
     if (item(no)->child(0)->active_in_hierarchy()) return;
     play_on_main_camera(butsound);

@@ -57,8 +57,8 @@ protected:
     explicit SelectionScreen(const SelectionRules& rules) : rules_(rules) {}
 
     // The body of every screen's select handler. Each item's button passes its own number,
-    // counted from 1, as the handler's text argument.
-    void select(const std::string& no);
+    // counted from 1.
+    void select(std::int32_t no);
 
     virtual std::vector<Ref<GameObject>>& items() = 0;
     virtual Ref<GameObject>& unlock_button() = 0;
@@ -91,7 +91,7 @@ private:
     void open_items();
     void open_first(std::int32_t count);
     Ref<GameObject> item(std::int32_t no);
-    std::int32_t item_number(const std::string& text);
+    void check_item_number(std::int32_t no);
 
     const SelectionRules& rules_;
     // Item number of the current choice, counted from 1; 0 means none yet.

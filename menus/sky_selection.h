@@ -17,7 +17,7 @@ public:
 
     SkySelection();
     void on_create() override { ls = ref_to(*this); }
-    void OnSkySelect(std::string no) { select(no); }
+    void OnSkySelect(std::int32_t no) { select(no); }
 
     static void describe(Describe<SkySelection>& d);
 

@@ -17,7 +17,7 @@ public:
 
     WeatherSelection();
     void on_create() override { ls = ref_to(*this); }
-    void OnWeatherSelect(std::string no) { select(no); }
+    void OnWeatherSelect(std::int32_t no) { select(no); }
 
     static void describe(Describe<WeatherSelection>& d);
 

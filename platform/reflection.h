@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "platform/animation.h"
+#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
@@ -65,9 +67,14 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    bool takes_string = false;
+    bool takes_string = false;  // takes one argument, given as text
+    bool takes_int = false;     // ... which must be a decimal 32-bit integer
     std::function<void(Behaviour&, const std::string&)> call;  // the argument is ignored when !takes_string
 };
+
+// The integer an int-taking method receives from a button, a script or the host; nullopt
+// when the text is not a whole decimal 32-bit number.
+std::optional<std::int32_t> parse_int_argument(std::string_view text);
 
 // Something a behaviour needs of its scene, checked before a scene opens. It starts at the
 // behaviour's own object or at the object(s) a field names, walks down child indices, and
@@ -159,11 +166,24 @@ public:
     Describe& min_length(std::string_view name, int length) { find(name).min_length = length; return *this; }
 
     Describe& method(const char* name, void (T::*fn)()) {
-        info_.methods.push_back(MethodInfo{name, false, [fn](Behaviour& b, const std::string&) { (static_cast<T&>(b).*fn)(); }});
+        info_.methods.push_back(MethodInfo{name, false, false, [fn](Behaviour& b, const std::string&) { (static_cast<T&>(b).*fn)(); }});
         return *this;
     }
     Describe& method(const char* name, void (T::*fn)(std::string)) {
-        info_.methods.push_back(MethodInfo{name, true, [fn](Behaviour& b, const std::string& s) { (static_cast<T&>(b).*fn)(s); }});
+        info_.methods.push_back(MethodInfo{name, true, false, [fn](Behaviour& b, const std::string& s) { (static_cast<T&>(b).*fn)(s); }});
+        return *this;
+    }
+    // An item button passes its number as its handler's argument: the text is read as a
+    // decimal integer, and anything else is a clear error naming the class and the method.
+    Describe& method(const char* name, void (T::*fn)(std::int32_t)) {
+        std::string where = info_.name + "." + name;
+        info_.methods.push_back(MethodInfo{name, true, true, [fn, where](Behaviour& b, const std::string& s) {
+                                               auto value = parse_int_argument(s);
+                                               if (!value)
+                                                   raise_error(where + ": the argument \"" + s +
+                                                               "\" is not a whole number");
+                                               (static_cast<T&>(b).*fn)(*value);
+                                           }});
         return *this;
     }
     Describe& need(Need n) { info_.needs.push_back(std::move(n)); return *this; }

@@ -250,8 +250,11 @@ void SceneCheck::check_handlers(const ObjectDescription& object, const std::stri
             fault(object.path, where, class_name + " lists no method " + in_quotes(method));
             continue;
         }
-        if (!m->takes_string && !h.value("arg", std::string()).empty())
+        std::string arg = h.value("arg", std::string());
+        if (!m->takes_string && !arg.empty())
             fault(object.path, where, class_name + "." + method + " takes no argument, but the handler gives one");
+        if (m->takes_int && !parse_int_argument(arg))
+            fault(object.path, where, class_name + "." + method + " takes a whole number, but the handler gives " + in_quotes(arg));
         const ObjectDescription* target = scene_->find(path);
         if (!target) {
             fault(object.path, where, "no object at path " + in_quotes(path));

@@ -143,7 +143,7 @@ TEST_F(SelectionFixture, ItemNumberThatNamesNoItemIsAnError) {
     };
     for (Bad bad : {Bad{"9", "LevelSelection.OnLevelSelect: there is no item 9 (the list holds 8)"},
                     Bad{"0", "LevelSelection.OnLevelSelect: there is no item 0 (the list holds 8)"},
-                    Bad{"two", "LevelSelection.OnLevelSelect: the item number \\\"two\\\" is not a whole number"}}) {
+                    Bad{"two", "LevelSelection.OnLevelSelect: the argument \\\"two\\\" is not a whole number"}}) {
         Ref<GameObject> button = make(std::string("Bad") + bad.arg);
         bind(button, engine.find("Screen"), "LevelSelection", "OnLevelSelect", bad.arg);
         engine.click(button);

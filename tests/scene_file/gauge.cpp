@@ -24,6 +24,7 @@ void Gauge::describe(Describe<Gauge>& d) {
         .field("icon", &Gauge::icon)
         .method("Ping", &Gauge::Ping)
         .method("Say", &Gauge::Say)
+        .method("Pick", &Gauge::Pick)
         .need(self().component<AudioSource>())
         .need(self().children(0, 2))
         .need(field("target").clip("DoorAnim"))

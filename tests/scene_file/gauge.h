@@ -31,10 +31,12 @@ public:
     int created = 0;
     int pings = 0;
     std::string said;
+    std::int32_t picked = 0;
 
     void on_create() override { ++created; }
     void Ping() { ++pings; }
     void Say(std::string text) { said = std::move(text); }
+    void Pick(std::int32_t no) { picked = no; }
 };
 
 }  // namespace sr::test

@@ -125,6 +125,28 @@ TEST_F(Offscreen, InactiveObjectsDrawNothingAndThePngIsWritten) {
     std::filesystem::remove(file);
 }
 
+TEST(OffscreenShape, UiKeepsItsLayoutInAWindowOfAnotherShape) {
+    struct Case {
+        int w, h;
+    };
+    for (Case c : {Case{900, 900}, Case{1600, 500}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Fixture fixture;
+        OffscreenRenderer offscreen(c.w, c.h);
+        offscreen.render(*fixture.engine);
+        // The reference screen is scaled to fit and centred; the meter keeps its place in it.
+        float scale = std::min(c.w / 1920.0f, c.h / 1080.0f);
+        float x0 = (c.w - 1920 * scale) / 2, y0 = (c.h - 1080 * scale) / 2;
+        auto px = [&](float rx, float ry) {
+            return offscreen.pixel(static_cast<int>(x0 + rx * scale), static_cast<int>(y0 + ry * scale));
+        };
+        EXPECT_TRUE(near(px(120, 120), meter_green));
+        EXPECT_TRUE(near(px(480, 120), meter_green));
+        EXPECT_FALSE(near(px(120, 60), meter_green));
+        EXPECT_FALSE(near(px(520, 120), meter_green));
+    }
+}
+
 TEST(OffscreenFont, MissingFontNamesTheFileAndThePackage) {
     try {
         OffscreenRenderer offscreen(64, 64, "/nonexistent/wqy-microhei.ttc");

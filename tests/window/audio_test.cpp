@@ -1,5 +1,7 @@
 // Sounds made from their recipes, and the mixer following the audio sources: one-shots
 // overlap, a switched-off source falls silent at once, a looping clip keeps going.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,3 +140,4 @@ TEST_F(Mixer, PlayingLoopKeepsSoundingUntilTheSourceStops) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

@@ -1,4 +1,6 @@
 // Every picture the content files name is one the window can draw.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,3 +27,4 @@ TEST(ContentPictures, EverySpriteShapeInTheAssetsIsDrawn) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

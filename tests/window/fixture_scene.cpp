@@ -1,3 +1,5 @@
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include "fixture_scene.h"
 
 #include "engine/physics/colliders.h"
@@ -137,3 +139,4 @@ Fixture::Fixture() {
 }
 
 }  // namespace sr::window_test
+#endif

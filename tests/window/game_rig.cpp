@@ -1,3 +1,5 @@
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include "game_rig.h"
 
 #include <cmath>
@@ -54,3 +56,4 @@ int GameRig::count(const UiRect& area, Color color, float tolerance) const {
 }
 
 }  // namespace sr::window_test
+#endif

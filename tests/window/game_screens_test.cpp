@@ -1,6 +1,8 @@
 // Offscreen frames of the game's own scenes, probed where a drawing fault would show: the
 // menus' buttons and locks, the objective typed in Chinese, the bus under the chase camera,
 // the inside of the bus at a stop, and the pause dialog with its key help.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include "engine/components.h"
@@ -108,3 +110,4 @@ TEST_F(LevelFour, PauseDialogOpensWithTheKeyHelp) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

@@ -1,4 +1,6 @@
 // The player's keys, taps and drags reach the game as a person would expect.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -154,3 +156,4 @@ TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

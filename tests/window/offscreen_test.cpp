@@ -1,4 +1,6 @@
 // Offscreen frames of the fixture scene, checked by pixel probes a real drawing fault breaks.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <unistd.h>
 
 #include <cmath>
@@ -159,3 +161,4 @@ TEST(OffscreenFont, MissingFontNamesTheFileAndThePackage) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

@@ -1,4 +1,6 @@
 // `schoolrun play` and the scripts' `screenshot`, run as a player or CI would run them.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,3 +75,4 @@ TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

@@ -1,4 +1,6 @@
 // A played session, recorded, replays headless to the very same trace.
+// Built only with the window (SCHOOLRUN_WINDOW).
+#if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -103,3 +105,4 @@ TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
 
 }  // namespace
 }  // namespace sr::window_test
+#endif

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/input.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/store/progress_store.h"
+#include "engine/vehicle/vehicle_drive.h"
 #include "platform/physics.h"
 #include "platform/reflection.h"
 
@@ -79,11 +81,16 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
     auto game = level_four();
     Engine& e = game->engine;
     e.input().set_key("up", true);
+    const VehicleDrive& drive = *e.find("BigBus")->find_component<VehicleDrive>();
+    double speeds = 0;
+    int laps = 0;
     int since_start = 0;
     CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         if (++since_start == 180) {
             state.PauseTiming();
+            speeds += std::fabs(drive.speed());
+            ++laps;
             put_bus(e, -140, 76, 90);
             since_start = 0;
             state.ResumeTiming();
@@ -91,6 +98,9 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
         e.run_frame();
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    // The figure means something only while the bus really drives.
+    state.counters["speed_m_per_s"] = laps > 0 ? speeds / laps : 0;
+    if (laps == 0 || speeds / laps < 3) state.SkipWithError("the bus is not driving");
 }
 BENCHMARK(BM_GameplayFrameDriving)->Iterations(1800)->Repetitions(5)->ReportAggregatesOnly(true);
 

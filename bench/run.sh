@@ -65,8 +65,15 @@ peak_kib() { /usr/bin/time -v "$@" 2>&1 >/dev/null | grep -oP 'Maximum resident 
 rss_headless=$(peak_kib "$schoolrun" autoplay --levels 1-8 --vehicle bus)
 "$schoolrun" store set LevelNo 4 --store "$work/store.db" >/dev/null
 "$schoolrun" store set CarNo 7 --store "$work/store.db" >/dev/null
-rss_window=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy peak_kib "$schoolrun" play --scene "Zorv City" \
-  --store "$work/store.db" --frames 600 --mute)
+window() { peak_kib "$@" "$schoolrun" play --scene "Zorv City" --store "$work/store.db" --frames 600 --mute; }
+# The offscreen driver brings SDL's EGL path and with it Mesa's llvmpipe; the dummy driver
+# draws with the software renderer only, which shows what the game itself holds.
+rss_window=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy window)
+rss_window_dummy=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy window)
+rss_window_xvfb=n/a
+if command -v xvfb-run >/dev/null; then
+  rss_window_xvfb=$(($(SDL_AUDIODRIVER=dummy xvfb-run -a bash -c "$(declare -f peak_kib window); schoolrun='$schoolrun' work='$work' window") / 1024))
+fi
 
 drive=$(median BM_GameplayFrameDriving us)
 stop=$(median BM_GameplayFrameInAStop us)
@@ -85,4 +92,6 @@ printf '%-58s %14s %s\n' "load and check of \"Zorv City\" (median)" "$(median BM
 printf '%-58s %14s %s\n' "building \"Zorv City\" once checked (median)" "$(median BM_BuildCity ms) ms" "-"
 printf '%-58s %14s %s\n' "peak resident memory, headless autoplay 1-8" "$((rss_headless / 1024)) MB" "<= 64 MB"
 printf '%-58s %14s %s\n' "peak resident memory, window offscreen, level 4, 600 frames" "$((rss_window / 1024)) MB" "<= 150 MB"
+printf '%-58s %14s %s\n' "  the same, SDL dummy driver (software renderer only)" "$((rss_window_dummy / 1024)) MB" "-"
+printf '%-58s %14s %s\n' "  the same, on Xvfb (X11, Mesa GL)" "$rss_window_xvfb MB" "-"
 printf '%-58s %14s %s\n' "one drawn frame, level 4, software 1280x720 (median)" "$(median BM_DrawnFrameLevel4 ms) ms" "<= 4 ms"

@@ -31,7 +31,8 @@ void AdvertOverlay::draw(const DesktopHost& host, const Letterbox& box, float t)
         float phase = std::fmod(t * 0.4f, 1.0f);
         SDL_FRect film = box.to_window(UiRect{420, 300, 1080, 330});
         painter_.fill_rect(film.x, film.y, film.w, film.h, Color{0.08f, 0.1f, 0.16f, 1});
-        painter_.fill_rect(film.x + film.w * phase * 0.8f, film.y, film.w * 0.2f, film.h, Color{0.3f, 0.45f, 0.8f, 0.6f});
+        painter_.fill_rect(film.x + film.w * phase * 0.8f, film.y, film.w * 0.2f, film.h,
+                           Color{0.3f, 0.45f, 0.8f, 0.6f});
         draw_icon(painter_, "video", box.to_window(UiRect{880, 380, 160, 160}), Color{1, 1, 1, 0.9f});
         text_.draw("奖励视频 Rewarded video", box.to_window(UiRect{360, 650, 1200, 70}), 48 * s, Color{1, 1, 1, 1},
                    TextAlign::Center);

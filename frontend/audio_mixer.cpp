@@ -50,7 +50,8 @@ bool AudioMixer::open_device() {
 
 const std::vector<float>& AudioMixer::samples_of(int clip) {
     auto it = samples_.find(clip);
-    if (it == samples_.end()) it = samples_.emplace(clip, synthesise(assets_.sound(AudioClip{clip}), sample_rate)).first;
+    if (it == samples_.end())
+        it = samples_.emplace(clip, synthesise(assets_.sound(AudioClip{clip}), sample_rate)).first;
     return it->second;
 }
 
@@ -68,8 +69,7 @@ void AudioMixer::update(const World& world) {
             int ordinal = ordinals[{shot.start_real_ns, shot.clip.id}]++;
             OneShotId key{id, shot.start_real_ns, shot.clip.id, ordinal};
             present.insert(key);
-            if (heard_.insert(key).second)
-                voices_.push_back({id, shot.clip.id, 0, source.volume, false, false});
+            if (heard_.insert(key).second) voices_.push_back({id, shot.clip.id, 0, source.volume, false, false});
         }
         if (source.playing && source.clip.valid()) {
             own_playing.insert(id);

@@ -74,7 +74,7 @@ private:
     std::uint32_t device_ = 0;
     std::map<int, std::vector<float>> samples_;  // synthesised once per clip
     std::vector<Voice> voices_;
-    std::set<OneShotId> heard_;      // one-shots already given a voice
+    std::set<OneShotId> heard_;       // one-shots already given a voice
     std::set<SourceId> own_started_;  // sources whose own clip has been started
 };
 

@@ -122,7 +122,8 @@ void GameWindow::run() {
         }
         if (quit) break;
 
-        std::int64_t real = options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
+        std::int64_t real =
+            options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
         last = started;
         session_->step(real);
         ++frames;

@@ -94,7 +94,8 @@ bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int w, int h)
             if (e.motion.which != SDL_TOUCH_MOUSEID) move(mouse_, static_cast<float>(e.motion.x), w);
             return false;
         case SDL_FINGERDOWN:
-            press(fingers_[e.tfinger.fingerId], e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h), box);
+            press(fingers_[e.tfinger.fingerId], e.tfinger.x * static_cast<float>(w),
+                  e.tfinger.y * static_cast<float>(h), box);
             return false;
         case SDL_FINGERMOTION:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())

@@ -45,8 +45,8 @@ private:
     // The mouse, or one finger on a touch screen: each holds its own control or button, so
     // one thumb can steer while the other holds the pedal.
     struct Pointer {
-        Ref<GameObject> pressed;   // the UI button held down
-        std::string control;       // the on-screen control held down
+        Ref<GameObject> pressed;  // the UI button held down
+        std::string control;      // the on-screen control held down
         float drag_start_x = 0.0f, drag_half_width = 1.0f;
     };
     void key(SDL_Keycode code, bool down);

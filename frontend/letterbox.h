@@ -18,8 +18,8 @@ struct Letterbox {
 
     static Letterbox fit(int window_w, int window_h) {
         Letterbox box;
-        box.scale = std::min(static_cast<float>(window_w) / reference_width,
-                             static_cast<float>(window_h) / reference_height);
+        box.scale =
+            std::min(static_cast<float>(window_w) / reference_width, static_cast<float>(window_h) / reference_height);
         box.x = (static_cast<float>(window_w) - reference_width * box.scale) / 2;
         box.y = (static_cast<float>(window_h) - reference_height * box.scale) / 2;
         return box;

@@ -53,8 +53,10 @@ void Painter::fill_rounded_rect(float x, float y, float w, float h, float radius
     if (radius < 1.0f) return fill_rect(x, y, w, h, c);
     std::vector<Point> points;
     int steps = std::max(3, segments_for(radius) / 4);
-    const Point corners[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius},
-                              {x + radius, y + h - radius}, {x + radius, y + radius}};
+    const Point corners[4] = {{x + w - radius, y + radius},
+                              {x + w - radius, y + h - radius},
+                              {x + radius, y + h - radius},
+                              {x + radius, y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         float start = -pi / 2 + corner * pi / 2;
         for (int i = 0; i <= steps; ++i) {

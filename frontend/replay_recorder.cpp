@@ -20,7 +20,8 @@ struct KeySource {
     const char* button;  // nullptr: keyboard only
 };
 constexpr KeySource recorded_keys[] = {
-    {"left", "left"}, {"right", "right"}, {"up", "accelerate"}, {"down", "brake"}, {"escape", nullptr}, {"space", nullptr},
+    {"left", "left"},  {"right", "right"},  {"up", "accelerate"},
+    {"down", "brake"}, {"escape", nullptr}, {"space", nullptr},
 };
 
 std::string quoted(const std::string& word) {

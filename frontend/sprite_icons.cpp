@@ -78,7 +78,8 @@ void arrow(const Unit& u, float angle) {
     // An arrow pointing right, turned by angle.
     auto rot = [&](float x, float y) {
         float dx = x - 0.5f, dy = y - 0.5f;
-        return Point{0.5f + dx * std::cos(angle) - dy * std::sin(angle), 0.5f + dx * std::sin(angle) + dy * std::cos(angle)};
+        return Point{0.5f + dx * std::cos(angle) - dy * std::sin(angle),
+                     0.5f + dx * std::sin(angle) + dy * std::cos(angle)};
     };
     auto a = rot(0.15f, 0.4f), b = rot(0.55f, 0.4f), c = rot(0.55f, 0.6f), d = rot(0.15f, 0.6f);
     u.poly({a, b, c, d}, u.c);
@@ -126,78 +127,96 @@ const std::map<std::string_view, std::function<void(const Unit&)>>& icons() {
     static const std::map<std::string_view, std::function<void(const Unit&)>> table = {
         {"lock", lock},
         {"star", star},
-        {"pause", [](const Unit& u) {
+        {"pause",
+         [](const Unit& u) {
              u.round_rect(0.25f, 0.2f, 0.18f, 0.6f, 0.04f, u.c);
              u.round_rect(0.57f, 0.2f, 0.18f, 0.6f, 0.04f, u.c);
          }},
-        {"play", [](const Unit& u) { u.poly({{0.28f, 0.18f}, {0.82f, 0.5f}, {0.28f, 0.82f}}, u.c); }},
+        {"play",
+         [](const Unit& u) {
+             u.poly({{0.28f, 0.18f}, {0.82f, 0.5f}, {0.28f, 0.82f}}, u.c);
+         }},
         {"arrow_right", [](const Unit& u) { arrow(u, 0.0f); }},
         {"arrow_down", [](const Unit& u) { arrow(u, pi / 2); }},
         {"arrow_left", [](const Unit& u) { arrow(u, pi); }},
         {"arrow_up", [](const Unit& u) { arrow(u, -pi / 2); }},
         {"back", [](const Unit& u) { arrow(u, pi); }},
-        {"arrows", [](const Unit& u) {
+        {"arrows",
+         [](const Unit& u) {
              u.poly({{0.05f, 0.5f}, {0.4f, 0.22f}, {0.4f, 0.78f}}, u.c);
              u.poly({{0.95f, 0.5f}, {0.6f, 0.22f}, {0.6f, 0.78f}}, u.c);
          }},
-        {"next", [](const Unit& u) {
+        {"next",
+         [](const Unit& u) {
              u.poly({{0.15f, 0.2f}, {0.5f, 0.5f}, {0.15f, 0.8f}}, u.c);
              u.poly({{0.5f, 0.2f}, {0.85f, 0.5f}, {0.5f, 0.8f}}, u.c);
          }},
-        {"restart", [](const Unit& u) {
+        {"restart",
+         [](const Unit& u) {
              u.ring(0.5f, 0.52f, 0.3f, 0.1f, u.c);
              u.poly({{0.5f, 0.05f}, {0.72f, 0.22f}, {0.5f, 0.38f}}, u.c);
          }},
-        {"home", [](const Unit& u) {
+        {"home",
+         [](const Unit& u) {
              u.poly({{0.5f, 0.12f}, {0.9f, 0.5f}, {0.1f, 0.5f}}, u.c);
              u.rect(0.22f, 0.48f, 0.56f, 0.4f, u.c);
              u.rect(0.43f, 0.62f, 0.14f, 0.26f, dark(u.c));
          }},
-        {"close", [](const Unit& u) {
+        {"close",
+         [](const Unit& u) {
              u.line(0.22f, 0.22f, 0.78f, 0.78f, 0.13f, u.c);
              u.line(0.78f, 0.22f, 0.22f, 0.78f, 0.13f, u.c);
          }},
-        {"check", [](const Unit& u) {
+        {"check",
+         [](const Unit& u) {
              u.line(0.18f, 0.52f, 0.42f, 0.76f, 0.13f, u.c);
              u.line(0.42f, 0.76f, 0.84f, 0.26f, 0.13f, u.c);
          }},
         {"wheel", wheel},
-        {"tilt", [](const Unit& u) {
+        {"tilt",
+         [](const Unit& u) {
              u.poly({{0.3f, 0.18f}, {0.62f, 0.1f}, {0.72f, 0.82f}, {0.4f, 0.9f}}, u.c);
              u.poly({{0.36f, 0.24f}, {0.6f, 0.18f}, {0.67f, 0.74f}, {0.43f, 0.8f}}, dark(u.c));
          }},
-        {"horn", [](const Unit& u) {
+        {"horn",
+         [](const Unit& u) {
              u.poly({{0.15f, 0.4f}, {0.35f, 0.4f}, {0.35f, 0.6f}, {0.15f, 0.6f}}, u.c);
              u.poly({{0.35f, 0.4f}, {0.75f, 0.15f}, {0.75f, 0.85f}, {0.35f, 0.6f}}, u.c);
              u.line(0.82f, 0.35f, 0.9f, 0.3f, 0.05f, u.c);
              u.line(0.82f, 0.65f, 0.9f, 0.7f, 0.05f, u.c);
          }},
-        {"sound", [](const Unit& u) {
+        {"sound",
+         [](const Unit& u) {
              u.poly({{0.12f, 0.38f}, {0.3f, 0.38f}, {0.3f, 0.62f}, {0.12f, 0.62f}}, u.c);
              u.poly({{0.3f, 0.38f}, {0.55f, 0.15f}, {0.55f, 0.85f}, {0.3f, 0.62f}}, u.c);
              u.ring(0.55f, 0.5f, 0.28f, 0.05f, with_alpha(u.c, 0.7f));
          }},
-        {"pedal", [](const Unit& u) {
+        {"pedal",
+         [](const Unit& u) {
              u.round_rect(0.25f, 0.1f, 0.5f, 0.8f, 0.1f, u.c);
              for (int i = 0; i < 4; ++i) u.rect(0.32f, 0.2f + 0.16f * static_cast<float>(i), 0.36f, 0.07f, dark(u.c));
          }},
-        {"brake", [](const Unit& u) {
+        {"brake",
+         [](const Unit& u) {
              u.round_rect(0.15f, 0.3f, 0.7f, 0.5f, 0.1f, u.c);
              for (int i = 0; i < 3; ++i) u.rect(0.22f + 0.2f * static_cast<float>(i), 0.38f, 0.15f, 0.34f, dark(u.c));
          }},
-        {"fuel", [](const Unit& u) {
+        {"fuel",
+         [](const Unit& u) {
              u.round_rect(0.2f, 0.15f, 0.42f, 0.72f, 0.05f, u.c);
              u.rect(0.27f, 0.22f, 0.28f, 0.18f, dark(u.c));
              u.line(0.62f, 0.35f, 0.8f, 0.45f, 0.06f, u.c);
              u.line(0.8f, 0.45f, 0.8f, 0.75f, 0.06f, u.c);
          }},
         {"sun", gear_like_sun},
-        {"moon", [](const Unit& u) {
+        {"moon",
+         [](const Unit& u) {
              u.circle(0.5f, 0.5f, 0.35f, u.c);
              u.circle(0.64f, 0.4f, 0.3f, Color{0.1f, 0.12f, 0.25f, u.c.a});
          }},
         {"cloud", [](const Unit& u) { cloud(u, u.c); }},
-        {"rain", [](const Unit& u) {
+        {"rain",
+         [](const Unit& u) {
              cloud(u, u.c);
              for (int i = 0; i < 3; ++i) {
                  float x = 0.35f + 0.15f * static_cast<float>(i);
@@ -206,27 +225,32 @@ const std::map<std::string_view, std::function<void(const Unit&)>>& icons() {
          }},
         {"bus", [](const Unit& u) { vehicle_side(u, true); }},
         {"car", [](const Unit& u) { vehicle_side(u, false); }},
-        {"video", [](const Unit& u) {
+        {"video",
+         [](const Unit& u) {
              u.round_rect(0.1f, 0.25f, 0.58f, 0.5f, 0.06f, u.c);
              u.poly({{0.68f, 0.5f}, {0.9f, 0.3f}, {0.9f, 0.7f}}, u.c);
          }},
-        {"exit", [](const Unit& u) {
+        {"exit",
+         [](const Unit& u) {
              u.ring(0.5f, 0.55f, 0.32f, 0.09f, u.c);
              u.rect(0.44f, 0.08f, 0.12f, 0.45f, u.c);
          }},
-        {"heart", [](const Unit& u) {
+        {"heart",
+         [](const Unit& u) {
              u.circle(0.35f, 0.4f, 0.18f, u.c);
              u.circle(0.65f, 0.4f, 0.18f, u.c);
              u.poly({{0.18f, 0.47f}, {0.82f, 0.47f}, {0.5f, 0.85f}}, u.c);
          }},
         {"circle", [](const Unit& u) { u.circle(0.5f, 0.5f, 0.48f, u.c); }},
-        {"gift", [](const Unit& u) {
+        {"gift",
+         [](const Unit& u) {
              u.rect(0.15f, 0.35f, 0.7f, 0.55f, u.c);
              u.rect(0.45f, 0.35f, 0.1f, 0.55f, dark(u.c));
              u.ring(0.38f, 0.25f, 0.1f, 0.05f, u.c);
              u.ring(0.62f, 0.25f, 0.1f, 0.05f, u.c);
          }},
-        {"info", [](const Unit& u) {
+        {"info",
+         [](const Unit& u) {
              u.ring(0.5f, 0.5f, 0.42f, 0.07f, u.c);
              u.circle(0.5f, 0.3f, 0.06f, u.c);
              u.rect(0.45f, 0.42f, 0.1f, 0.32f, u.c);

@@ -150,7 +150,8 @@ void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, C
                 float x = box.x;
                 if (align == TextAlign::Center) x = box.x + (box.w - static_cast<float>(l.w)) / 2;
                 if (align == TextAlign::Right) x = box.x + box.w - static_cast<float>(l.w);
-                SDL_SetTextureAlphaMod(l.texture, static_cast<Uint8>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f)));
+                SDL_SetTextureAlphaMod(l.texture,
+                                       static_cast<Uint8>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f)));
                 SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.w), static_cast<float>(l.h)};
                 SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
             }

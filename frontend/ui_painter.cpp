@@ -5,9 +5,9 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
-#include "engine/input.h"
 #include "frontend/input_mapper.h"
 #include "frontend/painter.h"
 #include "frontend/sprite_icons.h"
@@ -69,8 +69,8 @@ bool UiPainter::rect_of(const GameObject& o, UiRect& rect) {
     return false;
 }
 
-void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box,
-                           bool pressed, float turn) {
+void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed,
+                           float turn) {
     SDL_FRect r = box.to_window(rect);
     if (r.w <= 0 || r.h <= 0) return;
     Color color = image.color();
@@ -119,8 +119,7 @@ void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& r
             float shortest = std::min(r.w, r.h), longest = std::max(r.w, r.h);
             float radius = longest <= shortest * 1.2f ? shortest / 2 : std::min(shortest / 2, 48 * box.scale);
             painter_.fill_rounded_rect(r.x, r.y, r.w, r.h, radius, color);
-        }
-        else
+        } else
             painter_.fill_rect(r.x, r.y, r.w, r.h, color);
     }
     if (clipped) SDL_RenderSetClipRect(renderer, nullptr);
@@ -137,8 +136,10 @@ void UiPainter::draw(Engine& engine, const Letterbox& box) {
                 if (is_resume_method(h.method)) showed_pause_ = true;
         // The on-screen wheel turns with the player's drag, up to a quarter turn each way.
         float turn = InputMapper::control_of(o) == "wheel" ? engine.input().wheel() * 90.0f : 0.0f;
-        if (auto* image = o.find_component<UiImage>()) draw_image(engine, *image, scaled(o, image->rect), box, pressed, turn);
-        if (auto* map = o.find_component<MinimapImpl>()) world_.draw_minimap(engine, *map, box.to_window(scaled(o, map->rect)));
+        if (auto* image = o.find_component<UiImage>())
+            draw_image(engine, *image, scaled(o, image->rect), box, pressed, turn);
+        if (auto* map = o.find_component<MinimapImpl>())
+            world_.draw_minimap(engine, *map, box.to_window(scaled(o, map->rect)));
         if (auto* text = o.find_component<UiText>()) {
             UiRect r = scaled(o, text->rect);
             float sy = r.h / std::max(text->rect.h, 1.0f);
@@ -156,7 +157,8 @@ void UiPainter::draw_key_help(const Letterbox& box) {
     text_.draw("方向键 / WASD 驾驶    Q / E 或鼠标 倾斜    H 喇叭    P 暂停/继续    Esc 返回    F11 全屏",
                SDL_FRect{r.x, r.y, r.w, r.h / 2}, 22 * box.scale, Color{1, 1, 1, 1}, TextAlign::Center);
     text_.draw("Arrows / WASD drive    Q / E or mouse tilt    H horn    P pause/resume    Esc back    F11 full screen",
-               SDL_FRect{r.x, r.y + r.h / 2, r.w, r.h / 2}, 20 * box.scale, Color{0.85f, 0.85f, 0.85f, 1}, TextAlign::Center);
+               SDL_FRect{r.x, r.y + r.h / 2, r.w, r.h / 2}, 20 * box.scale, Color{0.85f, 0.85f, 0.85f, 1},
+               TextAlign::Center);
 }
 
 GameObject* UiPainter::element_at(Engine& engine, const Letterbox& box, float x, float y) {

@@ -274,12 +274,13 @@ void WorldPainter::draw_vehicle(const Drawable& d, bool inside) {
         for (float end : {-0.62f, 0.62f}) {
             float wx = side * (hw - 0.05f * d.width), wz = end * hd;
             float tw = d.width * 0.12f, td = d.depth * 0.09f;
-            painter_.fill_convex({at(wx - tw, wz + td), at(wx + tw, wz + td), at(wx + tw, wz - td), at(wx - tw, wz - td)},
-                                 tyre);
+            painter_.fill_convex(
+                {at(wx - tw, wz + td), at(wx + tw, wz + td), at(wx + tw, wz - td), at(wx - tw, wz - td)}, tyre);
         }
-    std::vector<Point> body = {at(-hw + chamfer, hd), at(hw - chamfer, hd), at(hw, hd - chamfer), at(hw, -hd + chamfer * 0.4f),
-                               at(hw - chamfer * 0.4f, -hd), at(-hw + chamfer * 0.4f, -hd), at(-hw, -hd + chamfer * 0.4f),
-                               at(-hw, hd - chamfer)};
+    std::vector<Point> body = {at(-hw + chamfer, hd),         at(hw - chamfer, hd),
+                               at(hw, hd - chamfer),          at(hw, -hd + chamfer * 0.4f),
+                               at(hw - chamfer * 0.4f, -hd),  at(-hw + chamfer * 0.4f, -hd),
+                               at(-hw, -hd + chamfer * 0.4f), at(-hw, hd - chamfer)};
     painter_.fill_convex(body, d.color);
     painter_.polyline(body, std::max(1.0f, 0.08f * view_.pixels_per_metre), shade(d.color, 0.6f), true);
     if (inside) {
@@ -293,7 +294,8 @@ void WorldPainter::draw_vehicle(const Drawable& d, bool inside) {
         Color seat{0.25f, 0.38f, 0.62f, 1.0f};
         float seat_w = (d.width - 2 * wall) * 0.34f, seat_d = 0.55f;
         auto seat_at = [&](float x0, float z0) {
-            painter_.fill_convex({at(x0, z0 + seat_d), at(x0 + seat_w, z0 + seat_d), at(x0 + seat_w, z0), at(x0, z0)}, seat);
+            painter_.fill_convex({at(x0, z0 + seat_d), at(x0 + seat_w, z0 + seat_d), at(x0 + seat_w, z0), at(x0, z0)},
+                                 seat);
             painter_.fill_convex({at(x0, z0 + 0.15f), at(x0 + seat_w, z0 + 0.15f), at(x0 + seat_w, z0), at(x0, z0)},
                                  shade(seat, 0.6f));
         };
@@ -444,11 +446,13 @@ void WorldPainter::draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_
     if (drawables_.empty()) collect(engine);
     Vec3 c = target ? target->position() : Vec3{};
     view_ = WorldView::north_up(rect, c.x, c.z, minimap.view);
-    SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w), static_cast<int>(rect.h)};
+    SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
+                  static_cast<int>(rect.h)};
     SDL_RenderSetClipRect(painter_.renderer(), &clip);
     painter_.fill_rect(rect.x, rect.y, rect.w, rect.h, Color{0.2f, 0.26f, 0.22f, 0.92f});
     for (const auto& d : drawables_)
-        if (d.shape != Shape::Person && d.shape != Shape::Vehicle && d.shape != Shape::Marker) draw_drawable(d, 0, true);
+        if (d.shape != Shape::Person && d.shape != Shape::Vehicle && d.shape != Shape::Marker)
+            draw_drawable(d, 0, true);
     // Route markers drawn large enough to find at this scale, then the player as an arrow.
     for (const auto& d : drawables_) {
         if (d.shape != Shape::Marker) continue;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "frontend/sprite_icons.h"

@@ -18,7 +18,9 @@ class TapCounter : public Behaviour {
 public:
     void Tap() { tapped().push_back("Tap"); }
     void Pause() { tapped().push_back("Pause"); }
-    static void describe(Describe<TapCounter>& d) { d.method("Tap", &TapCounter::Tap).method("Pause", &TapCounter::Pause); }
+    static void describe(Describe<TapCounter>& d) {
+        d.method("Tap", &TapCounter::Tap).method("Pause", &TapCounter::Pause);
+    }
 };
 
 void register_classes() {
@@ -121,8 +123,9 @@ Fixture::Fixture() {
         // An icon on the button: a tap on it reaches the button.
         image(e, "Icon", e.find("Canvas/Go"), UiRect{1760, 940, 80, 70}, Color{1, 1, 1, 1});
         image(e, "PauseButton", canvas, UiRect{1800, 40, 90, 90}, Color{0.9f, 0.7f, 0.1f, 1});
-        e.find("Canvas/PauseButton")->add_component<Button>().on_click.push_back(
-            {"Canvas/Go", {}, "TapCounter", "Pause", ""});
+        e.find("Canvas/PauseButton")
+            ->add_component<Button>()
+            .on_click.push_back({"Canvas/Go", {}, "TapCounter", "Pause", ""});
         Ref<GameObject> controls = e.create_object("Controls", canvas);
         controls->add_component<OnScreenControls>();
         image(e, "LeftMove", controls, UiRect{60, 860, 170, 170}, Color{1, 1, 1, 0.7f});

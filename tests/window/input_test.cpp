@@ -1,11 +1,12 @@
 // The player's keys, taps and drags reach the game as a person would expect.
 // Built only with the window (SCHOOLRUN_WINDOW).
 #if SCHOOLRUN_HAS_WINDOW
+#include "engine/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
-#include "engine/input.h"
 #include "engine/trace.h"
 #include "fixture_scene.h"
 #include "frontend/advert_overlay.h"

@@ -1,12 +1,11 @@
 // Offscreen frames of the fixture scene, checked by pixel probes a real drawing fault breaks.
 // Built only with the window (SCHOOLRUN_WINDOW).
 #if SCHOOLRUN_HAS_WINDOW
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "engine/world.h"
 #include "fixture_scene.h"
@@ -121,7 +120,8 @@ TEST_F(Offscreen, InactiveObjectsDrawNothingAndThePngIsWritten) {
     fixture.object("Canvas/Hidden").set_active(true);
     offscreen.render(*fixture.engine);
     EXPECT_TRUE(near(at(960, 540), Color{0, 0, 0, 1}));
-    auto file = std::filesystem::temp_directory_path() / ("schoolrun_window_test_" + std::to_string(::getpid()) + ".png");
+    auto file =
+        std::filesystem::temp_directory_path() / ("schoolrun_window_test_" + std::to_string(::getpid()) + ".png");
     save_screenshot(*fixture.engine, file);
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
     std::filesystem::remove(file);

@@ -1,6 +1,8 @@
 // `schoolrun play` and the scripts' `screenshot`, run as a player or CI would run them.
 // Built only with the window (SCHOOLRUN_WINDOW).
 #if SCHOOLRUN_HAS_WINDOW
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,9 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace sr::window_test {
 namespace {
@@ -66,8 +65,8 @@ TEST_F(PlayCommand, ScreenshotRunsHeadlessAndWritesAPng) {
 
 TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
     fs::path png = dir / "level.png";
-    std::ofstream(dir / "shot.txt")
-        << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot \"" << png.string() << "\"\n";
+    std::ofstream(dir / "shot.txt") << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot \""
+                                    << png.string() << "\"\n";
     ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null"), 0) << err();
     EXPECT_TRUE(is_png(png));
     EXPECT_THAT(err(), ::testing::Not(HasSubstr("not available")));

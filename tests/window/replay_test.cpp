@@ -2,7 +2,6 @@
 // Built only with the window (SCHOOLRUN_WINDOW).
 #if SCHOOLRUN_HAS_WINDOW
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +38,8 @@ SDL_Event mouse_event(Uint32 type, float x, float y) {
 }
 
 TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
-    auto file = std::filesystem::temp_directory_path() / ("schoolrun_window_replay_" + std::to_string(::getpid()) + ".txt");
+    auto file =
+        std::filesystem::temp_directory_path() / ("schoolrun_window_replay_" + std::to_string(::getpid()) + ".txt");
     std::string played;
     {
         // The store in key order, as the recording writes it back.

@@ -6,6 +6,7 @@
 #include "engine/vehicle/vehicle_drive.h"
 #include "frontend/letterbox.h"
 #include "frontend/ui_painter.h"
+#include "platform/android.h"
 #include "platform/physics.h"
 #include "platform/reflection.h"
 
@@ -18,8 +19,12 @@ class TapCounter : public Behaviour {
 public:
     void Tap() { tapped().push_back("Tap"); }
     void Pause() { tapped().push_back("Pause"); }
+    void Video() {
+        tapped().push_back("Video");
+        HostClass::open(host_player_class).static_object(host_activity_field).call("GameVideo1", {"2"});
+    }
     static void describe(Describe<TapCounter>& d) {
-        d.method("Tap", &TapCounter::Tap).method("Pause", &TapCounter::Pause);
+        d.method("Tap", &TapCounter::Tap).method("Pause", &TapCounter::Pause).method("Video", &TapCounter::Video);
     }
 };
 
@@ -126,6 +131,10 @@ Fixture::Fixture() {
         e.find("Canvas/PauseButton")
             ->add_component<Button>()
             .on_click.push_back({"Canvas/Go", {}, "TapCounter", "Pause", ""});
+        image(e, "VideoButton", canvas, UiRect{1500, 400, 200, 100}, Color{0.2f, 0.7f, 0.9f, 1});
+        e.find("Canvas/VideoButton")
+            ->add_component<Button>()
+            .on_click.push_back({"Canvas/Go", {}, "TapCounter", "Video", ""});
         Ref<GameObject> controls = e.create_object("Controls", canvas);
         controls->add_component<OnScreenControls>();
         image(e, "LeftMove", controls, UiRect{60, 860, 170, 170}, Color{1, 1, 1, 0.7f});

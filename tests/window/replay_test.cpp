@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "engine/host/desktop_host.h"
+#include "engine/trace.h"
+#include "fixture_scene.h"
 #include "frontend/advert_overlay.h"
 #include "frontend/player_session.h"
 #include "frontend/replay_recorder.h"
@@ -101,6 +104,44 @@ TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
     std::filesystem::remove(file);
     EXPECT_EQ(replayed, played) << text.str();
     EXPECT_GT(played.size(), 10000u);
+}
+
+TEST(Replay, AnswersToRewardedVideosGoBeforeTheTapsThatAskedForThem) {
+    auto file =
+        std::filesystem::temp_directory_path() / ("schoolrun_window_ads_" + std::to_string(::getpid()) + ".txt");
+    {
+        Fixture fixture;
+        ReplayRecorder recorder(file);
+        PlayerSession session(*fixture.engine, &recorder);
+        Letterbox box = Letterbox::fit(1280, 720);
+        auto tap = [&](Spot at) {
+            session.handle(mouse_event(SDL_MOUSEBUTTONDOWN, static_cast<float>(at.x), static_cast<float>(at.y)), box,
+                           1280, 720);
+            session.handle(mouse_event(SDL_MOUSEBUTTONUP, static_cast<float>(at.x), static_cast<float>(at.y)), box,
+                           1280, 720);
+        };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) session.step(frame_ns);
+        };
+        recorder.start(*fixture.engine, "Fixture");
+        frames(10);
+        tap(spot_of(fixture.object("Canvas/VideoButton")));  // watched to the end
+        frames(5 * 60 + 2);
+        tap(spot_of(fixture.object("Canvas/VideoButton")));  // skipped after a second
+        frames(60);
+        SDL_FRect skip = box.to_window(AdvertOverlay::skip_button);
+        tap(Spot{static_cast<int>(skip.x + skip.w / 2), static_cast<int>(skip.y + skip.h / 2)});
+        frames(10);
+        recorder.finish();
+        EXPECT_EQ(fixture.engine->trace().count("host_message"), 1);
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("#", 0) != 0) lines.push_back(line);
+    std::filesystem::remove(file);
+    EXPECT_EQ(lines, (std::vector<std::string>{"open Fixture", "frames 10", "ads watch", "click Canvas/VideoButton",
+                                               "frames 302", "ads skip", "click Canvas/VideoButton", "frames 70"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/script/script.h"
 #include "engine/scene_file/json_file.h"
+#include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
 #include "engine/store/progress_store.h"
@@ -71,17 +72,27 @@ TEST(HostileInput, SceneFilesAreRefusedWithTheFileAndTheReason) {
         EXPECT_THAT(first_scene_fault(game, c.input), HasSubstr(c.message)) << c.input.substr(0, 80);
 }
 
-TEST(HostileInput, ADeepSceneIsRefusedWithoutBuildingAnything) {
+TEST(HostileInput, ObjectsNestAHundredLevelsDeepAndNoDeeper) {
     Game game;
     std::vector<SceneFault> faults;
     auto doc = parse_json_text(nested(100), "Deep.json", faults);
     ASSERT_TRUE(doc);
-    SceneDescription ok = read_scene(*doc, "Deep.json", "", faults);
-    EXPECT_TRUE(faults.empty()) << "100 levels are allowed: " << describe_faults(faults);
+    SceneDescription deep = read_scene(*doc, "Deep.json", "", faults);
+    SceneCheck(game.engine->assets(), BehaviourRegistry::instance(), game.library->tags()).check(deep, faults);
+    ASSERT_TRUE(faults.empty()) << describe_faults(faults);
+    // At the limit the scene opens and runs.
+    game.engine->register_scene("Deep", [&deep](Engine& e) { build_scene(e, deep, e.assets()); });
+    game.engine->open_scene("Deep");
+    game.engine->run_frames(2);
+    std::string innermost = "a";
+    for (int i = 1; i < 100; ++i) innermost += "/a";
+    EXPECT_TRUE(game.engine->find(innermost));
+
     doc = parse_json_text(nested(101), "Deep.json", faults);
     read_scene(*doc, "Deep.json", "", faults);
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_THAT(faults[0].message, HasSubstr("deeper than 100"));
+    EXPECT_EQ(faults[0].item, "children");
+    EXPECT_EQ(faults[0].message, "objects nest deeper than 100 levels");
 }
 
 std::string script_refusal(const std::string& text) {

@@ -1,7 +1,7 @@
-// Faults of the machine and the install around the game: a missing font, a missing content
-// file, a scene name that does not exist. Each gives a message naming what is missing, and
-// nothing runs half-set-up. (No display and no audio device are run against the schoolrun
-// binary itself by machine_faults.sh.)
+// Faults of the install around the game: a missing content file, a scene name that does not
+// exist. Each gives a message naming what is missing, and nothing runs half-set-up. (No
+// display and no audio device are run against the schoolrun binary itself by
+// machine_faults.sh; the missing font has its test with the window, tests/window.)
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,29 +10,12 @@
 #include <vector>
 
 #include "tests/reliability/game_fixture.h"
-#if SCHOOLRUN_HAS_WINDOW
-#include "frontend/offscreen_renderer.h"
-#include "frontend/window_error.h"
-#endif
 
 namespace sr::reliability {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-#if SCHOOLRUN_HAS_WINDOW
-TEST(MachineFaults, AMissingFontNamesItsPath) {
-    const fs::path font = fs::path(::testing::TempDir()) / "no-such-font" / "wqy-microhei.ttc";
-    try {
-        OffscreenRenderer renderer(320, 180, font);
-        FAIL() << "a renderer without its font";
-    } catch (const WindowError& e) {
-        EXPECT_THAT(e.what(), HasSubstr(font.string()));
-        EXPECT_THAT(e.what(), HasSubstr("fonts-wqy-microhei"));
-    }
-}
-#endif
 
 // A copy of the game's content folder with one file or folder taken away.
 fs::path content_without(const std::string& missing) {

@@ -129,14 +129,25 @@ void InputMapper::release_everything() {
 }
 
 void InputMapper::key(SDL_Keycode code, bool down) {
+    DesktopHost& host = engine_.host();
+    if (code == SDLK_ESCAPE && down && host.overlay() != DesktopHost::Overlay::None) {
+        // Back on an advert leaves the advert (a video without its reward); the game does not
+        // see the key, as a phone's back key goes to the advert showing.
+        if (host.overlay() == DesktopHost::Overlay::RewardedVideo) {
+            host.skip();
+            video_skipped_ = true;
+        } else {
+            host.close_interstitial();
+        }
+        return;
+    }
     if (const char* name = key_name(code)) {
         engine_.input().set_key(name, down);
         return;
     }
     if (code == SDLK_q) tilt_left_ = down;
     if (code == SDLK_e) tilt_right_ = down;
-    if (!down) return;
-    if (engine_.host().overlay() != DesktopHost::Overlay::None) return;
+    if (!down || host.overlay() != DesktopHost::Overlay::None) return;
     if (code == SDLK_h) tap_button_calling(horn_handler);
     if (code == SDLK_p) {
         // On the pause dialog P resumes; elsewhere it pauses.

@@ -6,7 +6,7 @@
 //   arrows / WASD   throttle, brake and steering (the left/right keys steer in scheme 0)
 //   Q / E           tilt left / right while held; in scheme 1 the mouse's x position tilts
 //   H               the horn button      P  the pause button, or resume on the pause dialog
-//   Escape          the device's back key; Space is passed on as it is
+//   Escape          the device's back key (on an advert: leaves it); Space is passed on as it is
 // The on-screen controls (children LeftMove, RightMove, Accelerate, Brake of the object with
 // the OnScreenControls) are held with the mouse or a finger; SteeringWheel is turned by
 // dragging sideways. Touches are followed finger by finger.

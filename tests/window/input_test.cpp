@@ -155,6 +155,28 @@ TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
     EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});
 }
 
+TEST_F(Input, EscapeLeavesAnAdvertWithoutReachingTheGame) {
+    HostObject activity = HostClass::open(host_player_class).static_object(host_activity_field);
+    struct Advert {
+        const char* method;
+        std::vector<std::string> args;
+    };
+    for (const Advert& advert : {Advert{"GameVideo1", {"2"}}, Advert{"InsertScreen", {}}}) {
+        SCOPED_TRACE(advert.method);
+        activity.call(advert.method, advert.args);
+        ASSERT_NE(fixture.engine->host().overlay(), DesktopHost::Overlay::None);
+        send(key_event(SDLK_ESCAPE, true));
+        EXPECT_EQ(fixture.engine->host().overlay(), DesktopHost::Overlay::None);
+        EXPECT_FALSE(fixture.engine->input().back_key_held());
+        send(key_event(SDLK_ESCAPE, false));
+    }
+    frames(6 * 60);
+    EXPECT_EQ(fixture.engine->trace().count("host_message"), 0);
+    // Without an advert, Escape is the back key the game reads.
+    send(key_event(SDLK_ESCAPE, true));
+    EXPECT_TRUE(fixture.engine->input().back_key_held());
+}
+
 }  // namespace
 }  // namespace sr::window_test
 #endif

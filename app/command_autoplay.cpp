@@ -28,6 +28,10 @@ void add_autoplay_command(CLI::App& app) {
     cmd->add_option("--trace", options->trace, "write the trace to this file");
     cmd->add_option("--seed", options->seed, "vary the driver's pace (0: its usual pace)")->capture_default_str();
     cmd->add_option("--content", texts->content, "the content folder (default: the game's)");
+    cmd->add_option("--record", options->record_dir, "write a PNG of the screen every --record-every frames into DIR");
+    cmd->add_option("--record-every", options->record_every, "frames between two pictures of --record")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     cmd->callback([options, texts] {
         if (!autoplay::parse_levels(texts->levels, options->first_level, options->last_level)) {
             std::cerr << "autoplay: --levels " << texts->levels << ": expected a level 1..8 or a range like 2-5\n";

@@ -57,6 +57,7 @@ struct Engine::State {
     Material sky{};
     bool ambient_from_sky = false;
     Engine* previous = nullptr;  // the engine that was current before this one
+    std::function<void(Engine&)> frame_observer;
 };
 
 Engine::Engine(EngineOptions options) {
@@ -195,7 +196,10 @@ void Engine::run_frame(std::optional<std::int64_t> real_ns) {
     // 7. End of frame: destroyed objects go, then a requested scene replaces the open one.
     s.world.flush_destroyed();
     if (auto scene = s.scenes.take_due_switch()) switch_scene(*scene);
+    if (s.frame_observer) s.frame_observer(*this);
 }
+
+void Engine::set_frame_observer(std::function<void(Engine&)> observer) { state_->frame_observer = std::move(observer); }
 
 void Engine::run_frames(int count) {
     for (int i = 0; i < count; ++i) run_frame();

@@ -73,6 +73,9 @@ public:
     // Runs frames until the condition holds (checked before each frame); false after max_seconds of real time.
     bool run_until(const std::function<bool()>& condition, float max_seconds);
     std::int64_t frame() const;  // frames since the run began
+    // Called at the very end of every frame (after the scene switch), for hosts that watch
+    // the run: the autoplay's recorder. Empty: nothing is called.
+    void set_frame_observer(std::function<void(Engine&)> observer);
     bool quit_requested() const;
 
     // Objects of the open scene (or of the scene being built).

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/menu_player.h"
 #include "app/register_game.h"
+#include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "platform/reflection.h"
@@ -95,8 +96,28 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         engine_options.trace = &trace_file;
     }
     std::vector<LevelResult> results;
+    if (!options.record_dir.empty()) {
+        if (!screenshot_hook()) {
+            err << "autoplay: --record needs the window's renderer, which this build does not have\n";
+            return 1;
+        }
+        std::error_code made;
+        std::filesystem::create_directories(options.record_dir, made);
+        if (made) {
+            err << "autoplay: --record " << options.record_dir.string() << ": " << made.message() << "\n";
+            return 1;
+        }
+    }
     try {
         Engine engine(engine_options);
+        if (!options.record_dir.empty()) {
+            engine.set_frame_observer([&options](Engine& e) {
+                if (e.frame() % options.record_every != 0) return;
+                char name[32];
+                std::snprintf(name, sizeof name, "frame_%07lld.png", static_cast<long long>(e.frame()));
+                screenshot_hook()(e, (options.record_dir / name).string());
+            });
+        }
         std::vector<SceneFault> faults;
         auto library = load_content(engine, options.content, faults);
         if (!faults.empty()) {

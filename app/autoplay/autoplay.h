@@ -20,6 +20,8 @@ struct Options {
     std::string trace;  // a file for the trace; empty: none
     unsigned seed = 0;  // 0: the driver's usual pace; others vary it a little
     std::filesystem::path content;
+    std::filesystem::path record_dir;  // a PNG of every record_every-th frame goes here; empty: none
+    int record_every = 60;
 };
 
 // "1-8", "3" or "2-5" into the first and last level; false when it is not such a range.

@@ -21,7 +21,7 @@
 namespace sr {
 namespace {
 
-ScreenshotHook& screenshot_hook() {
+ScreenshotHook& hook_slot() {
     static ScreenshotHook hook;
     return hook;
 }
@@ -166,7 +166,8 @@ void dump_component(JsonLine& j, const Component& c, const Assets& assets) {
 
 }  // namespace
 
-void set_screenshot_hook(ScreenshotHook hook) { screenshot_hook() = std::move(hook); }
+void set_screenshot_hook(ScreenshotHook hook) { hook_slot() = std::move(hook); }
+const ScreenshotHook& screenshot_hook() { return hook_slot(); }
 
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err, ContentLibrary* content)
     : engine_(engine), out_(out), err_(err), content_(content) {}

@@ -18,6 +18,8 @@ class ContentLibrary;
 // window installs one; without it `screenshot` says it is not available in this build.
 using ScreenshotHook = std::function<void(Engine&, const std::string& file)>;
 void set_screenshot_hook(ScreenshotHook hook);
+// The installed hook; empty in a build without the window.
+const ScreenshotHook& screenshot_hook();
 
 class ScriptRunner {
 public:

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace sr::window_test {
 namespace {
@@ -70,6 +72,18 @@ TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
     ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null"), 0) << err();
     EXPECT_TRUE(is_png(png));
     EXPECT_THAT(err(), ::testing::Not(HasSubstr("not available")));
+}
+
+TEST_F(PlayCommand, AutoplayRecordsAPictureEveryNFrames) {
+    fs::path pictures = dir / "pictures";
+    ASSERT_EQ(run("autoplay --levels 1 --record '" + pictures.string() + "' --record-every 1000"), 0) << err();
+    // Level 1 by bus takes a few thousand frames after the menus: a picture for each thousand.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(pictures)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 3u);
+    EXPECT_EQ(files.front().filename(), "frame_0001000.png");
+    for (const fs::path& f : files) EXPECT_TRUE(is_png(f)) << f;
 }
 
 }  // namespace

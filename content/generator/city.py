@@ -90,7 +90,9 @@ def block(i, j):
         kids.append(obj("Sign", [renderer("box", (4, 4), (0.2, 0.4, 0.9, 1), 2, label)],
                         position=(0, 0, 24)))
     else:
-        kids.append(obj("Kerb", [box((size, size)), renderer("box", (size, size), PAVEMENT, 1, label)]))
+        # The block's name is written once: on its first building, or on the kerb of an empty block.
+        kerb_label = None if buildings else label
+        kids.append(obj("Kerb", [box((size, size)), renderer("box", (size, size), PAVEMENT, 1, kerb_label)]))
         kids.append(obj("Lawn", [renderer("box", (size - 8, size - 8), GRASS, 1)]))
         for k, (dx, dz, w, d) in enumerate(buildings):
             kids.append(obj("Building%d" % k, [box((w, d)), renderer("box", (w, d), colour, 2,

@@ -31,7 +31,8 @@ void build_city(sr::Engine& e, bool bus_in_zone) {
     sr::Ref<sr::GameObject> zones = e.create_object("Zones");
     for (int i = 0; i < 30; ++i) {
         sr::Ref<sr::GameObject> z = e.create_object("Z" + std::to_string(i), zones);
-        z->set_local_position({20.0f + static_cast<float>(i % 10) * 40.0f, 0, 20.0f + static_cast<float>(i / 10) * 40.0f});
+        z->set_local_position(
+            {20.0f + static_cast<float>(i % 10) * 40.0f, 0, 20.0f + static_cast<float>(i / 10) * 40.0f});
         add_box(*z, 6, 12, true);
     }
     sr::Ref<sr::GameObject> bus = e.create_object("Bus");

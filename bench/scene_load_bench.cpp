@@ -19,7 +19,10 @@ using nlohmann::json;
 class Counter : public sr::Behaviour {
 public:
     static void describe(sr::Describe<Counter>& d) {
-        d.field("items", &Counter::items).min_length("items", 4).field("bar", &Counter::bar).field("step", &Counter::step);
+        d.field("items", &Counter::items)
+            .min_length("items", 4)
+            .field("bar", &Counter::bar)
+            .field("step", &Counter::step);
         d.need(sr::field("items").entries(0, 4).component<sr::Image>());
     }
     std::vector<sr::Ref<sr::GameObject>> items;
@@ -35,9 +38,9 @@ json generated_scene() {
         std::string group = "Group" + std::to_string(g);
         json children = json::array();
         for (int c = 0; c < 49; ++c) {
-            json components = json::array(
-                {{{"type", "Renderer"}, {"shape", "box"}, {"size", {2, 2}}, {"color", {1, 0.5, 0, 1}}},
-                 {{"type", "BoxCollider"}, {"size", {2, 2}}, {"trigger", c % 7 == 0}}});
+            json components =
+                json::array({{{"type", "Renderer"}, {"shape", "box"}, {"size", {2, 2}}, {"color", {1, 0.5, 0, 1}}},
+                             {{"type", "BoxCollider"}, {"size", {2, 2}}, {"trigger", c % 7 == 0}}});
             if (c % 5 == 0) components.push_back({{"type", "Image"}, {"rect", {0, 0, 10, 10}}, {"fill", 0.5}});
             children.push_back({{"name", "Item" + std::to_string(c)},
                                 {"position", {c * 3.0, 0, g * 3.0}},

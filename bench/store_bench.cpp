@@ -1,9 +1,9 @@
 // One durable write to a progress store file (WAL, synchronous=FULL: an fsync per write) and
 // one read: what a selection screen's choice or a completed level costs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/store/progress_store.h"
 

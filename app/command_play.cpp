@@ -68,7 +68,8 @@ int play(const PlayOptions& o) {
     }
     apply_settings(engine, content_dir);
     if (!engine.has_scene(o.scene)) {
-        std::cerr << "play: no scene named \"" << o.scene << "\"\n";
+        std::cerr << "play: no scene named \"" << o.scene << "\" (no "
+                  << (content_dir / "scenes" / (o.scene + ".json")).string() << " and no alias of that name)\n";
         return 2;
     }
 

@@ -258,6 +258,8 @@ Script parse_script(const std::string& text, const std::string& file) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // Some editors start a UTF-8 file with a byte-order mark; it is no part of the first command.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         std::vector<bool> quoted;
         std::vector<std::string> words;
         try {

@@ -18,6 +18,14 @@ TEST(ScriptParseTest, WordsQuotesAndComments) {
     EXPECT_THAT(split_words("text P = \"\""), ElementsAre("text", "P", "=", ""));
 }
 
+TEST(ScriptParseTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt) {
+    Script s = parse_script("\xEF\xBB\xBF" "frames 3\n", "s");
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, Command::Kind::Frames);
+    // Anywhere else the same bytes are no command.
+    EXPECT_THROW(parse_script("frames 3\n\xEF\xBB\xBF" "frames 3\n", "s"), ScriptError);
+}
+
 TEST(ScriptParseTest, ReadsCommandsWithTheirLines) {
     Script s = parse_script("# a comment\n\nopen \"Zorv City\"\nuntil fill Canvas/Bar <= 0.25 max 30\n"
                             "place Bus 10 -4.5 90\nuntil text T = \"max\"\n", "s");

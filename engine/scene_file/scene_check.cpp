@@ -104,12 +104,12 @@ void SceneCheck::check_component(const ObjectDescription& object, const Componen
     }
     for (const auto& [key, value] : component.data.items()) {
         if (key == "type") continue;
-        const KeySpec* spec = kind->find_key(key);
-        if (!spec) {
+        const KeySpec* key_rule = kind->find_key(key);
+        if (!key_rule) {
             fault(object.path, item + "." + key, "not a key of " + component.type);
             continue;
         }
-        check_key(object, item + "." + key, *spec, value);
+        check_key(object, item + "." + key, *key_rule, value);
     }
 }
 

@@ -26,7 +26,7 @@ std::string_view android_tool_enum_name(AndroidToolEnum kind) {
 
 AdCallBack::AdCallBack(const Component& owner, std::string operation, std::function<void()> run)
     : owner_(owner.game_object().id()),
-      component_(owner.index()),
+      component_(owner.component_index()),
       operation_(std::move(operation)),
       run_(std::move(run)) {}
 

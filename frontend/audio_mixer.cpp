@@ -60,7 +60,7 @@ void AudioMixer::update(const World& world) {
     std::set<OneShotId> present;
     std::set<SourceId> own_playing;
     world.for_each_active<AudioSourceImpl>([&](const AudioSourceImpl& source) {
-        SourceId id{source.game_object().id(), source.index()};
+        SourceId id{source.game_object().id(), source.component_index()};
         if (!source.enabled()) return;
         sounding.insert(id);
         std::map<std::pair<std::int64_t, int>, int> ordinals;

@@ -36,7 +36,7 @@ public:
     Ref<GameObject> game_object() const { return Ref<GameObject>(owner_, 0); }
     // The owning object; an engine error if it is gone (it never is while the component runs).
     GameObject& object() const;
-    std::uint32_t index() const { return index_; }
+    std::uint32_t component_index() const { return index_; }
 
 private:
     friend class GameObject;
@@ -46,7 +46,7 @@ private:
 
 template <class T>
 Ref<T> ref_to(const T& component) {
-    return Ref<T>(component.game_object().id(), component.index());
+    return Ref<T>(component.game_object().id(), component.component_index());
 }
 
 class GameObject {

@@ -39,9 +39,8 @@ protected:
     }
 
 private:
-    // The position in the cycle (the game's `index`): 0, 1 or 2 between presses. Named with
-    // a trailing underscore because Component::index() is the engine's component slot.
-    std::int32_t index_ = 0;
+    // The position in the cycle: 0, 1 or 2 between presses.
+    std::int32_t index = 0;
 };
 
 }  // namespace sr

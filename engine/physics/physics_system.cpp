@@ -34,7 +34,7 @@ struct KeyHash {
     }
 };
 
-Key key_of(const Component& c) { return Key{c.game_object().id(), c.index()}; }
+Key key_of(const Component& c) { return Key{c.game_object().id(), c.component_index()}; }
 
 // Engine pose (x/z plane, yaw clockwise from north) to Box2D (x/y, angle counter-clockwise).
 b2Transform to_b2(Vec3 position, Quat rotation) {

@@ -37,7 +37,14 @@ void Painter::fill_rect(float x, float y, float w, float h, Color c) {
     SDL_Color k = to_sdl(c);
     SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
     SDL_FRect r{x, y, w, h};
+    // An opaque rectangle over plain blending is a straight fill: the software renderer then
+    // writes whole rows instead of blending every pixel.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    bool opaque = mode == SDL_BLENDMODE_BLEND && k.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
 void Painter::outline_rect(float x, float y, float w, float h, float t, Color c) {
@@ -69,6 +76,17 @@ void Painter::fill_rounded_rect(float x, float y, float w, float h, float radius
 
 void Painter::fill_convex(const std::vector<Point>& points, Color c) {
     if (points.size() < 3 || c.a <= 0) return;
+    // Most of the city is boxes and roads square to the screen: as rectangles they skip the
+    // software renderer's triangle setup and per-pixel edge tests.
+    if (points.size() == 4) {
+        const Point &a = points[0], &b = points[1], &p = points[2], &d = points[3];
+        bool rows_first = a.y == b.y && b.x == p.x && p.y == d.y && d.x == a.x;
+        bool columns_first = a.x == b.x && b.y == p.y && p.x == d.x && d.y == a.y;
+        if (rows_first || columns_first) {
+            float x0 = std::min(a.x, p.x), y0 = std::min(a.y, p.y);
+            return fill_rect(x0, y0, std::max(a.x, p.x) - x0, std::max(a.y, p.y) - y0, c);
+        }
+    }
     fill_convex_shaded(points, std::vector<Color>(points.size(), c));
 }
 
@@ -138,7 +156,16 @@ void Painter::polyline(const std::vector<Point>& points, float thickness, Color 
 }
 
 void Painter::vertical_gradient(float x, float y, float w, float h, Color top, Color bottom) {
-    fill_convex_shaded({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, {top, top, bottom, bottom});
+    if (w <= 0 || h <= 0) return;
+    // Bands of a few rows, each one flat colour: the eye sees the same gradient, and flat
+    // rows fill far faster than shaded triangles.
+    constexpr float band = 4.0f;
+    for (float row = 0; row < h; row += band) {
+        float t = std::min((row + band / 2) / h, 1.0f);
+        Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                top.a + (bottom.a - top.a) * t};
+        fill_rect(x, y + row, w, std::min(band, h - row), c);
+    }
 }
 
 }  // namespace sr

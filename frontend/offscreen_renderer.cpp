@@ -17,6 +17,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, std::filesystem::pat
     }
     try {
         frame_ = std::make_unique<FrameRenderer>(renderer_, std::move(font_path));
+        frame_->draw_directly_into(surface_);
     } catch (...) {
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace sr {
 
@@ -42,9 +43,42 @@ void Painter::fill_rect(float x, float y, float w, float h, Color c) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
     bool opaque = mode == SDL_BLENDMODE_BLEND && k.a == 255;
+    if (mode == SDL_BLENDMODE_BLEND && !opaque && w * h >= 16384 && blend_into_surface(x, y, w, h, k)) return;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
+bool Painter::blend_into_surface(float x, float y, float w, float h, SDL_Color c) {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_)) return false;
+    // The same pixels SDL's own fill covers (it truncates), within the clip rectangle.
+    SDL_Rect r{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
+    SDL_Rect bounds{0, 0, surface_->w, surface_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&r, &bounds, &area)) return true;
+    SDL_RenderFlush(renderer_);  // what was queued before lies below
+    // Four 16-bit lanes (alpha, red, green, blue) per pixel: dst = (dst * (255 - a) + src * a) / 255.
+    constexpr std::uint64_t lanes = 0x00FF00FF00FF00FFull;
+    auto spread = [](std::uint64_t p) { return ((p << 24) | p) & 0x00FF00FF00FF00FFull; };
+    const std::uint64_t keep = 255u - c.a;
+    const std::uint64_t add =
+        spread(std::uint64_t{255} << 24 | std::uint64_t{c.r} << 16 | std::uint64_t{c.g} << 8 | c.b) * c.a;
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * surface_->pitch) +
+                  area.x;
+        for (int i = 0; i < area.w; ++i) {
+            std::uint64_t v = spread(p[i]) * keep + add;
+            v = ((v + 0x0001000100010001ull + ((v >> 8) & lanes)) >> 8) & lanes;
+            p[i] = static_cast<Uint32>(v | v >> 24);
+        }
+    }
+    return true;
 }
 
 void Painter::outline_rect(float x, float y, float w, float h, float t, Color c) {

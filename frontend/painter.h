@@ -21,6 +21,9 @@ class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
+    // The surface a software renderer draws into, when the caller owns it: large see-through
+    // rectangles (dimming masks, panels) are then blended straight into its pixels.
+    void draw_directly_into(SDL_Surface* surface) { surface_ = surface; }
 
     void fill_rect(float x, float y, float w, float h, Color c);
     void outline_rect(float x, float y, float w, float h, float thickness, Color c);
@@ -40,7 +43,10 @@ public:
     void vertical_gradient(float x, float y, float w, float h, Color top, Color bottom);
 
 private:
+    bool blend_into_surface(float x, float y, float w, float h, SDL_Color c);
+
     SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -92,20 +92,26 @@ void Painter::fill_rounded_rect(float x, float y, float w, float h, float radius
     if (w <= 0 || h <= 0 || c.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     if (radius < 1.0f) return fill_rect(x, y, w, h, c);
+    // Three rectangles and four quarter discs on whole pixels, so that a see-through panel
+    // has no seam blended twice; the rectangles are the cheap part of the fill.
+    float x0 = std::round(x), y0 = std::round(y), x1 = std::round(x + w), y1 = std::round(y + h);
+    float r = std::min({std::round(radius), std::floor((x1 - x0) / 2), std::floor((y1 - y0) / 2)});
+    if (r < 1.0f) return fill_rect(x0, y0, x1 - x0, y1 - y0, c);
+    fill_rect(x0, y0 + r, x1 - x0, y1 - y0 - 2 * r, c);
+    fill_rect(x0 + r, y0, x1 - x0 - 2 * r, r, c);
+    fill_rect(x0 + r, y1 - r, x1 - x0 - 2 * r, r, c);
+    int steps = std::max(3, segments_for(r) / 4);
+    const Point corners[4] = {{x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
     std::vector<Point> points;
-    int steps = std::max(3, segments_for(radius) / 4);
-    const Point corners[4] = {{x + w - radius, y + radius},
-                              {x + w - radius, y + h - radius},
-                              {x + radius, y + h - radius},
-                              {x + radius, y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
-        float start = -pi / 2 + corner * pi / 2;
+        float start = -pi / 2 + static_cast<float>(corner) * pi / 2;
+        points.assign(1, corners[corner]);
         for (int i = 0; i <= steps; ++i) {
             float a = start + (pi / 2) * static_cast<float>(i) / static_cast<float>(steps);
-            points.push_back({corners[corner].x + std::cos(a) * radius, corners[corner].y + std::sin(a) * radius});
+            points.push_back({corners[corner].x + std::cos(a) * r, corners[corner].y + std::sin(a) * r});
         }
+        fill_convex(points, c);
     }
-    fill_convex(points, c);
 }
 
 void Painter::fill_convex(const std::vector<Point>& points, Color c) {

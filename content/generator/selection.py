@@ -20,7 +20,7 @@ def selection_item(name, number, r, caption, class_name, select_method, color, i
                                    sprite=icon)])])
 
 
-def item_row(names_and_captions, class_name, select_method, colors, icons, top=300, height=300):
+def item_row(names_and_captions, class_name, select_method, colors, icons, top=240, height=300):
     """Lays the items out in one row (two rows when there are more than four)."""
     n = len(names_and_captions)
     per_row = n if n <= 4 else (n + 1) // 2

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sr {
 
 namespace {
@@ -16,6 +20,38 @@ SDL_Color to_sdl(Color c) {
 }
 
 int segments_for(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 96); }
+
+// dst = (dst * mul + add) / 255 in each channel of a row of ARGB8888 pixels; the lanes are
+// ordered blue, green, red, alpha, as the bytes lie in memory.
+void mix_row(Uint32* p, int n, const std::uint16_t mul[4], const std::uint16_t add[4]) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i m = _mm_set_epi16(static_cast<short>(mul[3]), static_cast<short>(mul[2]), static_cast<short>(mul[1]),
+                                    static_cast<short>(mul[0]), static_cast<short>(mul[3]), static_cast<short>(mul[2]),
+                                    static_cast<short>(mul[1]), static_cast<short>(mul[0]));
+    const __m128i a = _mm_set_epi16(static_cast<short>(add[3]), static_cast<short>(add[2]), static_cast<short>(add[1]),
+                                    static_cast<short>(add[0]), static_cast<short>(add[3]), static_cast<short>(add[2]),
+                                    static_cast<short>(add[1]), static_cast<short>(add[0]));
+    auto mix = [&](__m128i v) {
+        v = _mm_add_epi16(_mm_mullo_epi16(v, m), a);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i lo = mix(_mm_unpacklo_epi8(px, zero)), hi = mix(_mm_unpackhi_epi8(px, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        Uint32 out = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            Uint32 v = (p[i] >> (8 * lane) & 255) * mul[lane] + add[lane];
+            out |= ((v + 1 + (v >> 8)) >> 8) << (8 * lane);
+        }
+        p[i] = out;
+    }
+}
 
 }  // namespace
 
@@ -43,13 +79,14 @@ void Painter::fill_rect(float x, float y, float w, float h, Color c) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
     bool opaque = mode == SDL_BLENDMODE_BLEND && k.a == 255;
-    if (mode == SDL_BLENDMODE_BLEND && !opaque && w * h >= 16384 && blend_into_surface(x, y, w, h, k)) return;
+    bool mixed = (mode == SDL_BLENDMODE_BLEND && !opaque) || mode == SDL_BLENDMODE_MOD;
+    if (mixed && w * h >= 16384 && mix_into_surface(x, y, w, h, k, mode)) return;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-bool Painter::blend_into_surface(float x, float y, float w, float h, SDL_Color c) {
+bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, SDL_BlendMode mode) {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_)) return false;
     // The same pixels SDL's own fill covers (it truncates), within the clip rectangle.
     SDL_Rect r{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
@@ -62,22 +99,26 @@ bool Painter::blend_into_surface(float x, float y, float w, float h, SDL_Color c
     SDL_Rect area;
     if (!SDL_IntersectRect(&r, &bounds, &area)) return true;
     SDL_RenderFlush(renderer_);  // what was queued before lies below
-    // Four 16-bit lanes (alpha, red, green, blue) per pixel: dst = (dst * (255 - a) + src * a) / 255.
-    constexpr std::uint64_t lanes = 0x00FF00FF00FF00FFull;
-    auto spread = [](std::uint64_t p) { return ((p << 24) | p) & 0x00FF00FF00FF00FFull; };
-    const std::uint64_t keep = 255u - c.a;
-    const std::uint64_t add =
-        spread(std::uint64_t{255} << 24 | std::uint64_t{c.r} << 16 | std::uint64_t{c.g} << 8 | c.b) * c.a;
-    for (int row = area.y; row < area.y + area.h; ++row) {
-        auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
-                                            static_cast<std::ptrdiff_t>(row) * surface_->pitch) +
-                  area.x;
-        for (int i = 0; i < area.w; ++i) {
-            std::uint64_t v = spread(p[i]) * keep + add;
-            v = ((v + 0x0001000100010001ull + ((v >> 8) & lanes)) >> 8) & lanes;
-            p[i] = static_cast<Uint32>(v | v >> 24);
-        }
+    std::uint16_t mul[4], add[4];
+    if (mode == SDL_BLENDMODE_MOD) {
+        // Multiply: each colour channel scaled by the fill's, alpha kept.
+        const std::uint16_t m[4] = {c.b, c.g, c.r, 255}, zero[4] = {0, 0, 0, 0};
+        std::copy(m, m + 4, mul);
+        std::copy(zero, zero + 4, add);
+    } else {
+        // Blend: dst * (255 - a) + src * a.
+        auto keep = static_cast<std::uint16_t>(255 - c.a);
+        const std::uint16_t m[4] = {keep, keep, keep, keep};
+        const std::uint16_t s[4] = {static_cast<std::uint16_t>(c.b * c.a), static_cast<std::uint16_t>(c.g * c.a),
+                                    static_cast<std::uint16_t>(c.r * c.a), static_cast<std::uint16_t>(255 * c.a)};
+        std::copy(m, m + 4, mul);
+        std::copy(s, s + 4, add);
     }
+    for (int row = area.y; row < area.y + area.h; ++row)
+        mix_row(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                          static_cast<std::ptrdiff_t>(row) * surface_->pitch) +
+                    area.x,
+                area.w, mul, add);
     return true;
 }
 

@@ -79,8 +79,9 @@ void Painter::fill_rect(float x, float y, float w, float h, Color c) {
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
     bool opaque = mode == SDL_BLENDMODE_BLEND && k.a == 255;
-    bool mixed = (mode == SDL_BLENDMODE_BLEND && !opaque) || mode == SDL_BLENDMODE_MOD;
-    if (mixed && w * h >= 16384 && mix_into_surface(x, y, w, h, k, mode)) return;
+    if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_MOD || mode == SDL_BLENDMODE_NONE) &&
+        mix_into_surface(x, y, w, h, k, opaque ? SDL_BLENDMODE_NONE : mode))
+        return;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &r);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -99,6 +100,18 @@ bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, 
     SDL_Rect area;
     if (!SDL_IntersectRect(&r, &bounds, &area)) return true;
     SDL_RenderFlush(renderer_);  // what was queued before lies below
+    auto row_at = [&](int row) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
+                                         static_cast<std::ptrdiff_t>(row) * surface_->pitch) +
+               area.x;
+    };
+    if (mode == SDL_BLENDMODE_NONE) {
+        // Plain stores keep the frame in the cache for what is drawn over it (SDL's own fill
+        // streams past the cache).
+        Uint32 value = Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
+        for (int row = area.y; row < area.y + area.h; ++row) std::fill_n(row_at(row), area.w, value);
+        return true;
+    }
     std::uint16_t mul[4], add[4];
     if (mode == SDL_BLENDMODE_MOD) {
         // Multiply: each colour channel scaled by the fill's, alpha kept.
@@ -114,11 +127,7 @@ bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, 
         std::copy(m, m + 4, mul);
         std::copy(s, s + 4, add);
     }
-    for (int row = area.y; row < area.y + area.h; ++row)
-        mix_row(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) +
-                                          static_cast<std::ptrdiff_t>(row) * surface_->pitch) +
-                    area.x,
-                area.w, mul, add);
+    for (int row = area.y; row < area.y + area.h; ++row) mix_row(row_at(row), area.w, mul, add);
     return true;
 }
 

@@ -21,9 +21,9 @@ class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const { return renderer_; }
-    // The surface a software renderer draws into, when the caller owns it: large see-through
-    // rectangles (dimming masks, panels, the light over the world) are then mixed straight
-    // into its pixels.
+    // The surface a software renderer draws into, when the caller owns it: rectangles (the
+    // city's blocks, dimming masks, panels, the light over the world) are then filled or
+    // mixed straight into its pixels.
     void draw_directly_into(SDL_Surface* surface) { surface_ = surface; }
 
     void fill_rect(float x, float y, float w, float h, Color c);
@@ -44,7 +44,8 @@ public:
     void vertical_gradient(float x, float y, float w, float h, Color top, Color bottom);
 
 private:
-    // Blends or multiplies a rectangle into surface_; false when there is no surface to use.
+    // Fills (NONE), blends or multiplies a rectangle into surface_; false when there is no
+    // surface to use.
     bool mix_into_surface(float x, float y, float w, float h, SDL_Color c, SDL_BlendMode mode);
 
     SDL_Renderer* renderer_;

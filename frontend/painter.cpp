@@ -21,6 +21,16 @@ SDL_Color to_sdl(Color c) {
 
 int segments_for(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 96); }
 
+// A row of pixels set to one value, four at a time.
+void fill_row(Uint32* p, int n, Uint32 value) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = value;
+}
+
 // dst = (dst * mul + add) / 255 in each channel of a row of ARGB8888 pixels; the lanes are
 // ordered blue, green, red, alpha, as the bytes lie in memory.
 void mix_row(Uint32* p, int n, const std::uint16_t mul[4], const std::uint16_t add[4]) {
@@ -109,7 +119,7 @@ bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, 
         // Plain stores keep the frame in the cache for what is drawn over it (SDL's own fill
         // streams past the cache).
         Uint32 value = Uint32{c.a} << 24 | Uint32{c.r} << 16 | Uint32{c.g} << 8 | c.b;
-        for (int row = area.y; row < area.y + area.h; ++row) std::fill_n(row_at(row), area.w, value);
+        for (int row = area.y; row < area.y + area.h; ++row) fill_row(row_at(row), area.w, value);
         return true;
     }
     std::uint16_t mul[4], add[4];

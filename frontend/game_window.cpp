@@ -58,7 +58,12 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
     bool sixty_hertz = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0 ||
                        mode.refresh_rate == 0 || (mode.refresh_rate >= 59 && mode.refresh_rate <= 61);
     Uint32 flags = SDL_RENDERER_ACCELERATED | (sixty_hertz ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    // A window nobody sees (the offscreen and dummy drivers) draws in software: the offscreen
+    // driver's GL would bring Mesa and LLVM, well over 100 MB, to draw the same pixels.
+    bool unseen = driver == "offscreen" || driver == "dummy";
+    // Nor may the window's surface be a GL texture behind the scenes.
+    if (unseen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!unseen) renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         std::string why = SDL_GetError();
@@ -74,6 +79,8 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mixer_ = std::make_unique<AudioMixer>(engine_.assets());
     if (options_.sound) mixer_->open_device();
     session_ = std::make_unique<PlayerSession>(engine_, options_.recorder);
@@ -137,6 +144,9 @@ void GameWindow::run() {
             mixer_->update(engine_.world());
             mixer_->feed_device();
         }
+        // In software the painter writes into the window's surface itself (it is made anew
+        // when the window is resized, so it is asked for every frame).
+        if (software_) frame_->draw_directly_into(SDL_GetWindowSurface(window_));
         frame_->draw(engine_, out_w, out_h);
         SDL_RenderPresent(renderer_);
         if (engine_.quit_requested()) break;

@@ -47,6 +47,7 @@ private:
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;  // SDL's software renderer draws into the window's surface
     std::unique_ptr<FrameRenderer> frame_;
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<PlayerSession> session_;

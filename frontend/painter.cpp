@@ -98,7 +98,10 @@ void Painter::fill_rect(float x, float y, float w, float h, Color c) {
 }
 
 bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, SDL_BlendMode mode) {
-    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_)) return false;
+    // ARGB or XRGB (a window's surface): the same byte layout, the fourth byte unused in XRGB.
+    if (!surface_ || SDL_GetRenderTarget(renderer_) ||
+        (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 && surface_->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
     // The same pixels SDL's own fill covers (it truncates), within the clip rectangle.
     SDL_Rect r{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
     SDL_Rect bounds{0, 0, surface_->w, surface_->h};

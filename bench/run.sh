@@ -66,8 +66,8 @@ rss_headless=$(peak_kib "$schoolrun" autoplay --levels 1-8 --vehicle bus)
 "$schoolrun" store set LevelNo 4 --store "$work/store.db" >/dev/null
 "$schoolrun" store set CarNo 7 --store "$work/store.db" >/dev/null
 window() { peak_kib "$@" "$schoolrun" play --scene "Zorv City" --store "$work/store.db" --frames 600 --mute; }
-# The offscreen driver brings SDL's EGL path and with it Mesa's llvmpipe; the dummy driver
-# draws with the software renderer only, which shows what the game itself holds.
+# On the offscreen and dummy drivers the window draws in software (no GL); on Xvfb it uses
+# Mesa's GL renderer, which shows what the GL libraries add.
 rss_window=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy window)
 rss_window_dummy=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy window)
 rss_window_xvfb=n/a

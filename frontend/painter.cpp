@@ -186,8 +186,10 @@ void Painter::fill_convex(const std::vector<Point>& points, Color c) {
         bool rows_first = a.y == b.y && b.x == p.x && p.y == d.y && d.x == a.x;
         bool columns_first = a.x == b.x && b.y == p.y && p.x == d.x && d.y == a.y;
         if (rows_first || columns_first) {
-            float x0 = std::min(a.x, p.x), y0 = std::min(a.y, p.y);
-            return fill_rect(x0, y0, std::max(a.x, p.x) - x0, std::max(a.y, p.y) - y0, c);
+            // Edges rounded to whole pixels, so the pixels whose centres lie inside are filled,
+            // as the triangles would: neighbouring blocks meet without a gap or an overlap.
+            float x0 = std::round(std::min(a.x, p.x)), y0 = std::round(std::min(a.y, p.y));
+            return fill_rect(x0, y0, std::round(std::max(a.x, p.x)) - x0, std::round(std::max(a.y, p.y)) - y0, c);
         }
     }
     fill_convex_shaded(points, std::vector<Color>(points.size(), c));

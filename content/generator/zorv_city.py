@@ -112,7 +112,7 @@ def zorv_city():
                   {"Horn": "SmallCar/Sound", "hornsound": "horn", "ZorvCam": "ZorvCam"})
     bodies = {name: "SmallCar/CarAll/" + name for name, _ in BODIES}
     objects = [
-        obj("ZorvCam", [camera(main=True, view=70),
+        obj("ZorvCam", [camera(main=True, view=90),
                         {"type": "ChaseCamera", "target": "BigBus", "smoothing": 4},
                         audio("engine_hum", loop=True, play_on_awake=True, volume=0.6),
                         behaviour("CarCameraManager", {"bigCar": "BigBus", "smallCar": "SmallCar"})],

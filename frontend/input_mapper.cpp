@@ -60,9 +60,15 @@ std::string_view InputMapper::control_of(const GameObject& object) {
     return "";
 }
 
-int InputMapper::scheme() const {
+bool InputMapper::shown_in_scheme(std::string_view control, int scheme) {
+    if (control == "left" || control == "right") return scheme == 0;
+    if (control == "wheel") return scheme == 2;
+    return true;
+}
+
+int InputMapper::scheme_of(Engine& engine) {
     int found = 0;
-    engine_.world().visit_active([&](GameObject& o) {
+    engine.world().visit_active([&](GameObject& o) {
         if (auto* controls = o.find_component<OnScreenControls>()) {
             found = controls->scheme();
             return true;

@@ -40,6 +40,11 @@ public:
     // The on-screen control an object is ("left", "right", "accelerate", "brake", "wheel"),
     // or "" when it is none.
     static std::string_view control_of(const GameObject& object);
+    // The scheme of the scene's on-screen controls (0 when there are none).
+    static int scheme_of(Engine& engine);
+    // Whether the package shows a control in a scheme: the arrows in scheme 0 and the wheel in
+    // scheme 2 only; the pedals always.
+    static bool shown_in_scheme(std::string_view control, int scheme);
 
 private:
     // The mouse, or one finger on a touch screen: each holds its own control or button, so
@@ -57,7 +62,7 @@ private:
     // Taps the first active button whose handler calls a method of this name.
     void tap_button_calling(bool (*wanted)(const std::string& class_name, const std::string& method));
     void tap(GameObject& button);
-    int scheme() const;
+    int scheme() const { return scheme_of(engine_); }
 
     Engine& engine_;
     ReplayRecorder* recorder_;

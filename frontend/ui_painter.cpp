@@ -127,8 +127,10 @@ void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& r
 
 void UiPainter::draw(Engine& engine, const Letterbox& box) {
     showed_pause_ = false;
+    const int scheme = InputMapper::scheme_of(engine);
     engine.world().visit_active([&](GameObject& o) {
         if (!under_canvas(o)) return false;
+        if (!InputMapper::shown_in_scheme(InputMapper::control_of(o), scheme)) return false;
         auto* button = o.find_component<Button>();
         bool pressed = button && button->pressed;
         if (button)

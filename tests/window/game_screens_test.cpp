@@ -108,6 +108,24 @@ TEST_F(LevelFour, PauseDialogOpensWithTheKeyHelp) {
     EXPECT_GT(game.count(UiRect{0, 1010, 1920, 60}, white, 0.15f), 300);
 }
 
+TEST_F(LevelFour, OnScreenControlsShowTheArrowsOrTheWheelOfTheSchemeInUse) {
+    dismiss_message();
+    // The wheel's rim and the arrows are drawn in white; what lies behind them stays the same
+    // between the two pictures, so a control shown in one and hidden in the other adds white.
+    auto white_in = [&](const std::string& path) { return game.count(game.rect(path), white, 0.2f); };
+    game.render();
+    int wheel_arrows = white_in("Canvas/Controls/SteeringWheel");
+    int left_arrows = white_in("Canvas/Controls/LeftMove");
+    // Two presses of the control button: tilt, then the steering wheel.
+    for (int press = 0; press < 2; ++press) {
+        game.engine->click(game.object("Canvas/HUD/ControlButton").ref());
+        game.frames(1);
+    }
+    game.render();
+    EXPECT_GT(white_in("Canvas/Controls/SteeringWheel"), wheel_arrows + 200);
+    EXPECT_LT(white_in("Canvas/Controls/LeftMove"), left_arrows - 200);
+}
+
 }  // namespace
 }  // namespace sr::window_test
 #endif

@@ -12,32 +12,10 @@
 #include "frontend/advert_overlay.h"
 #include "frontend/player_session.h"
 #include "platform/android.h"
+#include "sdl_events.h"
 
 namespace sr::window_test {
 namespace {
-
-constexpr std::int64_t frame_ns = 16'666'667;
-
-SDL_Event key_event(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    return e;
-}
-
-SDL_Event mouse_event(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 // A finger on the 1280 x 720 test frame (touch positions come as fractions of the window).
 SDL_Event finger_event(Uint32 type, SDL_FingerID finger, Spot at) {

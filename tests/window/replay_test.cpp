@@ -18,27 +18,10 @@
 #include "frontend/player_session.h"
 #include "frontend/replay_recorder.h"
 #include "game_rig.h"
+#include "sdl_events.h"
 
 namespace sr::window_test {
 namespace {
-
-constexpr std::int64_t frame_ns = 16'666'667;
-
-SDL_Event key_event(SDL_Keycode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = code;
-    return e;
-}
-
-SDL_Event mouse_event(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(x);
-    e.button.y = static_cast<Sint32>(y);
-    return e;
-}
 
 TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
     auto file =

@@ -7,13 +7,15 @@ from sceneobj import animation, audio, behaviour, button, camera, handler, image
 from ui import BUTTON, DARK_TEXT, PANEL, dialog, full_screen, label, ui_button
 
 SCREEN_OBJECT = "Selection"
+# Dark on the light item colours, so a locked item is told apart at a glance.
+LOCK_COLOUR = (0.16, 0.18, 0.26, 1)
 
 
 def selection_item(name, number, r, caption, class_name, select_method, color, icon):
     x, y, w, h = r
     return obj(name, [image(r, color, shape="round"),
                       button(handler(SCREEN_OBJECT, class_name, select_method, str(number)))],
-               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 + 10, 80, 80), (1, 1, 1, 1),
+               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 + 10, 80, 80), LOCK_COLOUR,
                                    sprite="lock")]),
                 label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT),
                 obj("Icon", [image(rect(x + w / 2 - 60, y + 30, 120, 110), (1, 1, 1, 0.9),

@@ -43,7 +43,7 @@ TEST(GameScreens, LevelSelectionShowsLocksOnTheClosedLevelsOnly) {
         // The lock's body sits in the lower half of its box; without the lock that spot
         // shows the item, tinted as the screen tints it.
         Color body = game.at(lock.x + lock.w / 2, lock.y + lock.h * 0.8f);
-        EXPECT_EQ(near(body, white), locked);
+        EXPECT_EQ(near(body, image_color(game, item + "/Lock")), locked);
         UiRect r = game.rect(item);
         EXPECT_TRUE(near(game.at(r.x + r.w / 2, r.y + 20), image_color(game, item)));
     }

@@ -49,7 +49,7 @@ TEST(DesktopHost, WhatTheHostDoesNotOfferIsAnError) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown class", [] { HostClass::open("com.unity3d.player.UnityPlayer"); }, "no class named"},
+        {"unknown class", [] { HostClass::open("com.example.NoSuchPlayer"); }, "no class named"},
         {"unknown field", [] { HostClass::open(host_player_class).static_object("mainActivity"); }, "no static field"},
         {"unknown method", [] { HostScene::activity().call("ShowBanner"); }, "no method 'ShowBanner'"},
         {"video without its kind", [] { HostScene::activity().call("GameVideo1"); }, "takes 1 argument"},

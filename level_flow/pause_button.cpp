@@ -3,12 +3,11 @@
 #include "ads/android_tool.h"
 #include "level_flow/level_manage.h"
 #include "menus/store_keys.h"
-#include "platform/store.h"
 
 namespace sr {
 
 LevelManage& PauseButton::level_manager() const {
-    const bool bus = store_get_int(store_key::car_no) == store_key::bus_car_no;
+    const bool bus = store_key::bus_chosen();
     return *(bus ? BusLevel : CarLevel)->get_component<LevelManage>();
 }
 

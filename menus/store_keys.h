@@ -3,6 +3,8 @@
 // through these constants, so a misspelt key cannot quietly read 0.
 #include <string_view>
 
+#include "platform/store.h"
+
 namespace sr::store_key {
 
 // Level number of the level to play, 1 to 8 (9 and 10 only through GameController).
@@ -24,5 +26,9 @@ inline constexpr std::string_view unlock_weather = "UnlockWeather";
 
 // The vehicle number of the school bus: every bus-or-car branch asks only for this one.
 inline constexpr int bus_car_no = 7;
+
+// Whether the chosen vehicle is the bus, read from the store at the moment of asking (any
+// other number, 0 included, is the car side).
+inline bool bus_chosen() { return store_get_int(car_no) == bus_car_no; }
 
 }  // namespace sr::store_key

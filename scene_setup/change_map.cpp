@@ -2,13 +2,12 @@
 
 #include "menus/store_keys.h"
 #include "platform/application.h"
-#include "platform/store.h"
 
 namespace sr {
 
 void ChangeMap::on_create() {
     MiniMap = object().get_component<Minimap>();
-    if (store_get_int(store_key::car_no) == store_key::bus_car_no) isBig = true;
+    if (store_key::bus_chosen()) isBig = true;
     if (isBig) {
         MiniMap->set_target(bigCar);
     } else {

@@ -1,13 +1,12 @@
 #include "scene_setup/custom_button.h"
 
 #include "menus/store_keys.h"
-#include "platform/store.h"
 #include "scene_setup/custom_change_controller.h"
 
 namespace sr {
 
 void CustomButton::onClick() {
-    Ref<GameObject> side = store_get_int(store_key::car_no) == store_key::bus_car_no ? BusCustom : CarCustom;
+    Ref<GameObject> side = store_key::bus_chosen() ? BusCustom : CarCustom;
     side->get_component<Custom_Change_Controller>()->ChangeControl();
 }
 

@@ -1,13 +1,12 @@
 #include "scene_setup/horn_button.h"
 
 #include "menus/store_keys.h"
-#include "platform/store.h"
 #include "scene_setup/sound_manager.h"
 
 namespace sr {
 
 void HornButton::onClick() {
-    Ref<GameObject> side = store_get_int(store_key::car_no) == store_key::bus_car_no ? BusSound : CarSound;
+    Ref<GameObject> side = store_key::bus_chosen() ? BusSound : CarSound;
     side->get_component<SoundManager>()->hornsounds();
 }
 

@@ -3,8 +3,13 @@
 
 namespace sr {
 
-// Where the game's content folder is: $SCHOOLRUN_CONTENT when set, else the content/ folder
-// of the source tree the program was built from.
+// Where the game's content folder is, looked for in this order:
+// - $SCHOOLRUN_CONTENT when set (a folder named there that is missing is an error, never
+//   passed over, so a typo does not quietly load other content);
+// - the folder installed with the game, ../share/schoolrun/content beside the executable's bin/;
+// - the source tree's content/, for a program run from the build folder it was built in.
+// When no place has it, prints every place it looked and why each was passed over, and
+// throws CLI::RuntimeError(1), as the commands do after printing why they failed.
 std::filesystem::path default_content_dir();
 
 }  // namespace sr

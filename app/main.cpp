@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
+#include "app/version.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"School Run: drive the school bus through the city."};
+    app.set_version_flag("--version", sr::version_text());
     app.require_subcommand(1);
     sr::add_check_command(app);
     sr::add_script_command(app);

@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-wqy-microhei
   xvfb xauth
+  # The install checks: the desktop entry's validator, the package's computed dependencies,
+  # the manual page's reader.
+  desktop-file-utils dpkg-dev groff-base
   clang libclang-rt-14-dev valgrind
 )
 

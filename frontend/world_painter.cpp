@@ -200,9 +200,16 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 }
 
 void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
-    // A roof hides who sits inside, unless the internal camera is looking in; looking in,
-    // of the vehicle's own parts only the people and the panels (doors) show.
-    if (d.vehicle && d.vehicle != inside_vehicle_) return;
+    // A roof hides who sits inside, but for their heads in its windows, unless the internal
+    // camera is looking in; looking in, of the vehicle's own parts only the people and the
+    // panels (doors) show.
+    if (d.vehicle && d.vehicle != inside_vehicle_) {
+        if (!minimap && !inside_vehicle_ && d.shape == Shape::Person) {
+            Vec3 p = d.object->position();
+            draw_head_through_roof(d, view_.to_screen(p.x, p.z));
+        }
+        return;
+    }
     if (d.vehicle && d.vehicle == inside_vehicle_ && d.shape != Shape::Person && d.shape != Shape::Box) return;
     Vec3 p = d.object->position();
     Point c = view_.to_screen(p.x, p.z);
@@ -316,7 +323,15 @@ void WorldPainter::draw_vehicle(const Drawable& d, bool inside) {
         }
         return;
     }
-    // The roof view: windscreen at the front, rear window, headlamps.
+    // The roof view: windscreen at the front, rear window, headlamps, and along a long
+    // vehicle a row of roof windows over the seats, through which the seated show.
+    if (d.depth > 6.0f) {
+        for (float side : {-1.0f, 1.0f})
+            painter_.fill_convex({at(side * hw * 0.15f, hd * 0.55f), at(side * hw * 0.8f, hd * 0.55f),
+                                  at(side * hw * 0.8f, -hd * 0.7f), at(side * hw * 0.15f, -hd * 0.7f)},
+                                 glass);
+    }
+    // Windscreen at the front, rear window, headlamps.
     painter_.fill_convex({at(-hw * 0.8f, hd * 0.82f), at(hw * 0.8f, hd * 0.82f), at(hw * 0.72f, hd * 0.62f),
                           at(-hw * 0.72f, hd * 0.62f)},
                          glass);
@@ -358,6 +373,22 @@ void WorldPainter::draw_person(const Drawable& d, Point c, float t) {
     painter_.fill_convex(shoulders, d.color);
     painter_.fill_circle(c.x, c.y, r * 0.5f, Color{0.96f, 0.82f, 0.66f, 1.0f});
     painter_.fill_pie(c.x, c.y, r * 0.5f, r * 0.5f, 0.0f, 1.0f, Color{0.2f, 0.14f, 0.1f, 0.45f});
+}
+
+void WorldPainter::draw_head_through_roof(const Drawable& d, Point c) {
+    // Only someone sitting within the roof's outline is seen through it.
+    const GameObject& v = *d.vehicle;
+    Vec3 vp = v.position(), p = d.object->position();
+    Axes a = axes_of(v);
+    float lx = (p.x - vp.x) * a.rx + (p.z - vp.z) * a.rz, lz = (p.x - vp.x) * a.fx + (p.z - vp.z) * a.fz;
+    for (const auto& other : drawables_)
+        if (other.object == d.vehicle) {
+            if (std::abs(lx) > other.width / 2 || std::abs(lz) > other.depth / 2) return;
+            break;
+        }
+    float r = std::max(2.0f, d.width / 2 * view_.pixels_per_metre) * 0.5f;
+    painter_.fill_circle(c.x, c.y, r, Color{0.96f, 0.82f, 0.66f, 1.0f});
+    painter_.fill_pie(c.x, c.y, r, r, 0.0f, 1.0f, Color{0.2f, 0.14f, 0.1f, 0.6f});
 }
 
 void WorldPainter::draw_marker(const Drawable& d, Point c, float t) {

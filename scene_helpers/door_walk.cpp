@@ -10,13 +10,16 @@ namespace sr {
 
 namespace {
 
-constexpr float kStagger = 0.7f;  // seconds between one child setting off and the next
-constexpr float kOutside = 1.0f;  // metres from the door to where a child steps in or out
-constexpr float kInside = 1.2f;   // metres from the door to where a boarded child is out of sight
-constexpr float kQueue = 0.9f;    // metres between children waiting their turn at the door
-constexpr float kFan = 1.3f;      // metres apart, along the vehicle, that leaving children fan out
+constexpr float kStagger = 0.7f;    // seconds between one child setting off and the next
+constexpr float kOutside = 1.0f;    // metres from the door to where a child steps in or out
+constexpr float kInside = 1.2f;     // metres from the door to where a boarded child is out of sight
+constexpr float kAlongside = 1.5f;  // metres out from the door, where children walk along the vehicle
+// How far along the vehicle (from its door, + forward) children walk beside it: the stretch the
+// inside view shows between the covered controls.
+constexpr float kBehind = -4.0f, kAhead = 0.5f;
 
 Vec3 add(Vec3 a, Vec3 b, float k) { return {a.x + b.x * k, a.y + b.y * k, a.z + b.z * k}; }
+float along(Vec3 p, Vec3 from, Vec3 axis) { return (p.x - from.x) * axis.x + (p.z - from.z) * axis.z; }
 
 }  // namespace
 
@@ -42,11 +45,14 @@ void DoorWalk::lay_paths() {
         w.child = group.child(i);
         w.wait = kStagger * static_cast<float>(i);
         Vec3 spot = w.child->position();
+        // Beside the vehicle, abreast of the child's own spot: each child keeps a path of its own.
+        float f = std::clamp(along(spot, at, forward), kBehind, kAhead);
+        Vec3 beside = add(add(at, right, kAlongside), forward, f);
         if (Boarding) {
-            w.points = {add(outside, right, kQueue * static_cast<float>(i)), outside, at, inside};
+            w.points = {beside, outside, at, inside};
         } else {
             w.child->set_position(inside);
-            w.points = {at, add(add(outside, forward, kFan * static_cast<float>(i - 1)), right, 0.5f), spot};
+            w.points = {at, outside, beside, spot};
         }
         walkers_.push_back(std::move(w));
     }

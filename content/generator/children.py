@@ -55,7 +55,7 @@ def leaving_vehicle(name, door, door_path, shade=0):
     """Out of this vehicle's door (vehicle space: +x is its right) and off to the right, each
     child on a path of its own."""
     dx, dz = door
-    spots = [(dx + 8, dz + 4 * o) for o in (-1, 0, 1)]
+    spots = [(dx + 8, dz + f) for f in (-4, -2, 0)]
     return group(name, None, None, spots, active=False, shade=shade, walks=True,
                  components=[door_walk(False, [door_path])])
 

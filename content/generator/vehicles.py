@@ -11,6 +11,7 @@ BUS_SIZE = (3, 10)
 CAR_SIZE = (2, 4.5)
 BUS_DOOR = (1.5, 3.2)
 CAR_DOOR = (1.0, 0.4)
+INSIDE_VIEW = 18         # metres across
 # On the seats the inside view draws: two rows along the aisle, the first 2.2 m behind the front.
 BUS_SEATS = [(-0.85, 2.45), (0.85, 1.4), (-0.85, 0.35)]
 BODIES = [("Taxi1", (1, 0.85, 0.1, 1)), ("Taxi2", (0.98, 0.75, 0.05, 1)),
@@ -22,7 +23,8 @@ SEATED_LEVELS = [1, 2, 4, 5, 6, 7, 8]
 def _common_children(prefix, size, level_class_fields, custom_fields, sound_fields):
     w, d = size
     return [
-        obj("InternalCamera", [camera(view=14, internal=True), audio()], tag="MainCamera",
+        # Wide enough to see the children walk beside the vehicle to and from its door.
+        obj("InternalCamera", [camera(view=INSIDE_VIEW, internal=True), audio()], tag="MainCamera",
             active=False),
         obj(prefix + "Level", [behaviour("LevelManage", level_class_fields), audio()]),
         obj("Sound", [behaviour("SoundManager", sound_fields), audio()]),

@@ -48,7 +48,7 @@ def dialog(name, title, buttons, *, active=False, r=rect(560, 240, 800, 600), bo
     if body:
         kids.append(label("Body", rect(x + 40, y + 140, w - 80, 160), body, 34))
     n = len(buttons)
-    bw, gap = 240, 20
+    bw, gap = (240 if n > 2 else 300), 20
     total = n * bw + (n - 1) * gap
     bx = x + (w - total) / 2
     for i, (bname, caption, handlers) in enumerate(buttons):

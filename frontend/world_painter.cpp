@@ -192,6 +192,14 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
         if (!view_.on_screen(c, 200)) continue;
         float px = std::clamp(std::min(d.width, d.depth) * view_.pixels_per_metre * 0.22f, 11.0f, 24.0f);
         float box_w = std::max(d.width, d.depth) * view_.pixels_per_metre;
+        // A dark backing under the words keeps them readable over light roofs and ground.
+        auto lines = text_.wrap(*d.label, box_w, static_cast<int>(std::lround(px)));
+        float text_w = 0;
+        for (const auto& l : lines)
+            text_w = std::max(text_w, static_cast<float>(text_.width_of(l, static_cast<int>(std::lround(px)))));
+        float text_h = px * 1.3f * static_cast<float>(lines.size());
+        painter_.fill_rounded_rect(c.x - text_w / 2 - px * 0.4f, c.y - text_h / 2 - px * 0.15f, text_w + px * 0.8f,
+                                   text_h + px * 0.3f, px * 0.4f, Color{0.05f, 0.07f, 0.12f, 0.6f});
         text_.draw(*d.label, SDL_FRect{c.x - box_w / 2, c.y - px, box_w, px * 2}, px, Color{1, 1, 1, 0.95f},
                    TextAlign::Center);
     }

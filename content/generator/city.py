@@ -117,7 +117,7 @@ def obstacles(i, j, size):
     parked half on the kerb. The lanes stay clear; cutting a corner or mounting the kerb
     costs damage."""
     inset = size / 2 - 1.5
-    objs = [obj("Lamp%d" % k, [box(LAMP), renderer("circle", (1, 1), (0.85, 0.85, 0.75, 1), 2)],
+    objs = [obj("Lamp%d" % k, [box(LAMP), renderer("circle", (1.2, 1.2), (0.3, 0.32, 0.36, 1), 2)],
                 position=(sx * inset, 0, sz * inset))
             for k, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)])]
     for k, (block_ij, side, along) in enumerate(v for v in VANS if v[0] == (i, j)):

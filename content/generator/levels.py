@@ -66,8 +66,17 @@ def start_pose(start):
     return (x + fz * LANE_OFFSET, z - fx * LANE_OFFSET), YAW[heading]
 
 
+# A vehicle keeping to its lane has the pavement side on its right, so it comes along the
+# road in one direction, and is held where it enters the zone: its door is then this far short
+# of the zone's centre, for the bus and the car alike. The children wait abreast of that spot.
+DOOR_SHORT_OF_CENTRE = 7.8
+
+
 def pavement(x, z, side):
     dx, dz = HEADINGS[side]
+    hx, hz = -dz, dx          # the heading whose right-hand side is `side`
+    x -= hx * DOOR_SHORT_OF_CENTRE
+    z -= hz * DOOR_SHORT_OF_CENTRE
     return (x + dx * PAVEMENT, 0, z + dz * PAVEMENT), YAW[FACING_ROAD[side]]
 
 

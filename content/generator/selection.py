@@ -15,14 +15,16 @@ def selection_item(name, number, r, caption, class_name, select_method, color, i
     x, y, w, h = r
     return obj(name, [image(r, color, shape="round"),
                       button(handler(SCREEN_OBJECT, class_name, select_method, str(number)))],
-               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 + 10, 80, 80), LOCK_COLOUR,
+               [obj("Lock", [image(rect(x + w - 84, y + 14, 64, 64), LOCK_COLOUR,
                                    sprite="lock")]),
-                label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT),
-                obj("Icon", [image(rect(x + w / 2 - 60, y + 30, 120, 110), (1, 1, 1, 0.9),
+                label("Caption", rect(x, y + h - 70, w, 60), caption, 32, DARK_TEXT),
+                obj("Icon", [image(rect(x + w / 2 - 55, y + 20, 110, 100), (1, 1, 1, 0.9),
                                    sprite=icon)])])
 
 
-def item_row(names_and_captions, class_name, select_method, colors, icons, top=240, height=300):
+# Items wider than tall, so they are drawn as rounded boxes whose captions keep clear of the
+# corners (nearly square ones would be drawn as circles).
+def item_row(names_and_captions, class_name, select_method, colors, icons, top=260, height=220):
     """Lays the items out in one row (two rows when there are more than four)."""
     n = len(names_and_captions)
     per_row = n if n <= 4 else (n + 1) // 2

@@ -51,6 +51,19 @@ TEST(Captions, FitTheirButtonsOnOneLineAtEveryWindowSize) {
                 Letterbox box = Letterbox::fit(w, h);
                 int pixels = std::max(4, static_cast<int>(std::lround(t->size * box.scale)));
                 float inner = r.w * box.scale;
+                if (image->shape == ImageShape::Round) {
+                    // The window rounds a round button's corners (nearly square ones become
+                    // circles): at the caption's top and bottom lines the button is narrower.
+                    float shortest = std::min(r.w, r.h) * box.scale, longest = std::max(r.w, r.h) * box.scale;
+                    float radius = longest <= shortest * 1.2f ? shortest / 2 : std::min(shortest / 2, 48 * box.scale);
+                    float centre = (t->rect.y + t->rect.h / 2 - r.y) * box.scale;
+                    for (float line : {centre - pixels / 2.0f, centre + pixels / 2.0f}) {
+                        float from_edge = std::min(line, r.h * box.scale - line);
+                        if (from_edge >= radius) continue;
+                        float dy = radius - std::max(from_edge, 0.0f);
+                        inner = std::min(inner, r.w * box.scale - 2 * (radius - std::sqrt(radius * radius - dy * dy)));
+                    }
+                }
                 // Clear of the edges: a tenth of the caption's height on either side.
                 float margin = std::max(2.0f, 0.1f * t->rect.h * box.scale);
                 std::string where = std::string(scene) + ": " + button.path() + " \"" + t->text() + "\" at " +

@@ -192,6 +192,14 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
         if (!view_.on_screen(c, 200)) continue;
         float px = std::clamp(std::min(d.width, d.depth) * view_.pixels_per_metre * 0.22f, 11.0f, 24.0f);
         float box_w = std::max(d.width, d.depth) * view_.pixels_per_metre;
+        // A dark backing under the words keeps them readable over light roofs and ground.
+        auto lines = text_.wrap(*d.label, box_w, static_cast<int>(std::lround(px)));
+        float text_w = 0;
+        for (const auto& l : lines)
+            text_w = std::max(text_w, static_cast<float>(text_.width_of(l, static_cast<int>(std::lround(px)))));
+        float text_h = px * 1.3f * static_cast<float>(lines.size());
+        painter_.fill_rounded_rect(c.x - text_w / 2 - px * 0.4f, c.y - text_h / 2 - px * 0.15f, text_w + px * 0.8f,
+                                   text_h + px * 0.3f, px * 0.4f, Color{0.05f, 0.07f, 0.12f, 0.6f});
         text_.draw(*d.label, SDL_FRect{c.x - box_w / 2, c.y - px, box_w, px * 2}, px, Color{1, 1, 1, 0.95f},
                    TextAlign::Center);
     }
@@ -200,9 +208,16 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 }
 
 void WorldPainter::draw_drawable(const Drawable& d, float t, bool minimap) {
-    // A roof hides who sits inside, unless the internal camera is looking in; looking in,
-    // of the vehicle's own parts only the people and the panels (doors) show.
-    if (d.vehicle && d.vehicle != inside_vehicle_) return;
+    // A roof hides who sits inside, but for their heads in its windows, unless the internal
+    // camera is looking in; looking in, of the vehicle's own parts only the people and the
+    // panels (doors) show.
+    if (d.vehicle && d.vehicle != inside_vehicle_) {
+        if (!minimap && !inside_vehicle_ && d.shape == Shape::Person) {
+            Vec3 p = d.object->position();
+            draw_head_through_roof(d, view_.to_screen(p.x, p.z));
+        }
+        return;
+    }
     if (d.vehicle && d.vehicle == inside_vehicle_ && d.shape != Shape::Person && d.shape != Shape::Box) return;
     Vec3 p = d.object->position();
     Point c = view_.to_screen(p.x, p.z);
@@ -316,7 +331,15 @@ void WorldPainter::draw_vehicle(const Drawable& d, bool inside) {
         }
         return;
     }
-    // The roof view: windscreen at the front, rear window, headlamps.
+    // The roof view: windscreen at the front, rear window, headlamps, and along a long
+    // vehicle a row of roof windows over the seats, through which the seated show.
+    if (d.depth > 6.0f) {
+        for (float side : {-1.0f, 1.0f})
+            painter_.fill_convex({at(side * hw * 0.15f, hd * 0.55f), at(side * hw * 0.8f, hd * 0.55f),
+                                  at(side * hw * 0.8f, -hd * 0.7f), at(side * hw * 0.15f, -hd * 0.7f)},
+                                 glass);
+    }
+    // Windscreen at the front, rear window, headlamps.
     painter_.fill_convex({at(-hw * 0.8f, hd * 0.82f), at(hw * 0.8f, hd * 0.82f), at(hw * 0.72f, hd * 0.62f),
                           at(-hw * 0.72f, hd * 0.62f)},
                          glass);
@@ -358,6 +381,22 @@ void WorldPainter::draw_person(const Drawable& d, Point c, float t) {
     painter_.fill_convex(shoulders, d.color);
     painter_.fill_circle(c.x, c.y, r * 0.5f, Color{0.96f, 0.82f, 0.66f, 1.0f});
     painter_.fill_pie(c.x, c.y, r * 0.5f, r * 0.5f, 0.0f, 1.0f, Color{0.2f, 0.14f, 0.1f, 0.45f});
+}
+
+void WorldPainter::draw_head_through_roof(const Drawable& d, Point c) {
+    // Only someone sitting within the roof's outline is seen through it.
+    const GameObject& v = *d.vehicle;
+    Vec3 vp = v.position(), p = d.object->position();
+    Axes a = axes_of(v);
+    float lx = (p.x - vp.x) * a.rx + (p.z - vp.z) * a.rz, lz = (p.x - vp.x) * a.fx + (p.z - vp.z) * a.fz;
+    for (const auto& other : drawables_)
+        if (other.object == d.vehicle) {
+            if (std::abs(lx) > other.width / 2 || std::abs(lz) > other.depth / 2) return;
+            break;
+        }
+    float r = std::max(2.0f, d.width / 2 * view_.pixels_per_metre) * 0.5f;
+    painter_.fill_circle(c.x, c.y, r, Color{0.96f, 0.82f, 0.66f, 1.0f});
+    painter_.fill_pie(c.x, c.y, r, r, 0.0f, 1.0f, Color{0.2f, 0.14f, 0.1f, 0.6f});
 }
 
 void WorldPainter::draw_marker(const Drawable& d, Point c, float t) {

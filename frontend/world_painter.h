@@ -43,6 +43,8 @@ private:
     void draw_drawable(const Drawable& d, float t, bool minimap);
     void draw_vehicle(const Drawable& d, bool inside);
     void draw_person(const Drawable& d, Point centre, float t);
+    // A person inside a vehicle seen from above: only the head shows, through the roof's windows.
+    void draw_head_through_roof(const Drawable& d, Point centre);
     void draw_marker(const Drawable& d, Point centre, float t);
     void draw_edge_arrows(float t);
     void draw_lights_and_weather(Engine& engine, float t);

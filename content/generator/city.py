@@ -76,9 +76,9 @@ def block(i, j):
         bottom, top = cz - size / 2, cz + size / 2
         south = (LOT_LANE_Z - LOT_HALF) - bottom
         north = top - (LOT_LANE_Z + LOT_HALF)
-        kids.append(obj("KerbSouth", [box((size, south)), renderer("box", (size, south), PAVEMENT, 1)],
+        kids.append(obj("KerbSouth", [renderer("box", (size, south), PAVEMENT, 1)],
                         position=(0, 0, bottom + south / 2 - cz)))
-        kids.append(obj("KerbNorth", [box((size, north)), renderer("box", (size, north), PAVEMENT, 1)],
+        kids.append(obj("KerbNorth", [renderer("box", (size, north), PAVEMENT, 1)],
                         position=(0, 0, (LOT_LANE_Z + LOT_HALF + north / 2) - cz)))
         far = (cx + size / 2) - LOT_LANE_END
         kids.append(obj("EndWall", [box((far, 2 * LOT_HALF)),
@@ -92,13 +92,41 @@ def block(i, j):
     else:
         # The block's name is written once: on its first building, or on the kerb of an empty block.
         kerb_label = None if buildings else label
-        kids.append(obj("Kerb", [box((size, size)), renderer("box", (size, size), PAVEMENT, 1, kerb_label)]))
+        # Kerb and lawn are drawn, not solid: a wheel over the kerb costs nothing, a lamp post,
+        # a building or a parked van does.
+        kids.append(obj("Kerb", [renderer("box", (size, size), PAVEMENT, 1, kerb_label)]))
         kids.append(obj("Lawn", [renderer("box", (size - 8, size - 8), GRASS, 1)]))
         for k, (dx, dz, w, d) in enumerate(buildings):
             kids.append(obj("Building%d" % k, [box((w, d)), renderer("box", (w, d), colour, 2,
                                                                      label if k == 0 else None)],
                             position=(dx, 0, dz)))
+    kids += obstacles(i, j, size)
     return obj("Block%d%d" % (i, j), [], kids, position=(cx, 0, cz))
+
+
+LAMP = (0.8, 0.8)
+VAN = (2.2, 5.5)
+# Parked vans on the pavement beside the roads the routes use: (block, side, along), the side
+# of the block they stand on and how far along it from its middle.
+VANS = [((2, 3), "S", -20), ((1, 1), "N", 20), ((3, 1), "W", 20), ((1, 2), "W", -20),
+        ((3, 2), "W", -24), ((0, 1), "E", 20), ((3, 3), "S", 18), ((2, 0), "N", -18)]
+
+
+def obstacles(i, j, size):
+    """Solid things on the pavement: a lamp post at each corner and, on a few blocks, a van
+    parked half on the kerb. The lanes stay clear; cutting a corner or mounting the kerb
+    costs damage."""
+    inset = size / 2 - 1.5
+    objs = [obj("Lamp%d" % k, [box(LAMP), renderer("circle", (1.2, 1.2), (0.3, 0.32, 0.36, 1), 2)],
+                position=(sx * inset, 0, sz * inset))
+            for k, (sx, sz) in enumerate([(-1, -1), (1, -1), (1, 1), (-1, 1)])]
+    for k, (block_ij, side, along) in enumerate(v for v in VANS if v[0] == (i, j)):
+        out = size / 2 - 1.8
+        dx, dz = {"N": (along, out), "S": (along, -out), "E": (out, along), "W": (-out, along)}[side]
+        shape = VAN if side in "EW" else (VAN[1], VAN[0])
+        objs.append(obj("Van%d" % k, [box(shape), renderer("box", shape, (0.85, 0.85, 0.9, 1), 2, "VAN")],
+                        position=(dx, 0, dz)))
+    return objs
 
 
 def boundary():

@@ -1,7 +1,10 @@
 """The gameplay scene's canvas: meters and gauges, driving controls, the objective message
 boxes and the in-level dialogs."""
+from levels import all_zone_paths
 from sceneobj import (animation, audio, behaviour, button, handler, image, obj, rect, text)
-from ui import BUTTON, BUTTON_GREY, DIM, dialog, full_screen, label, ui_button
+from ui import BUTTON, BUTTON_GREY, DARK_TEXT as DARK, DIM, dialog, full_screen, label, ui_button
+
+HUD_BACKING = (0.05, 0.07, 0.12, 0.72)
 
 GAME_UI = "GameUI"          # carries PauseButton, HornButton, CustomButton and CustomControls
 GAME_CONTROLLER = "GameController"
@@ -13,7 +16,8 @@ P = {  # paths the behaviours' fields point at
     "damage": "Canvas/HUD/DamageBar",
     "minimap": "Canvas/HUD/Minimap",
     "ui_hide": "Canvas/UI_Hide",
-    "meter": "Canvas/UI_Hide/BoardingMeter",
+    "zone_strip": "Canvas/ZoneStrip",
+    "meter": "Canvas/ZoneStrip/Strip/BoardingMeter",
     "petrol": "Canvas/PetrolFill",
     "fade": "Canvas/Fadein",
     "mask": "Canvas/Mask",
@@ -34,14 +38,32 @@ P = {  # paths the behaviours' fields point at
 }
 
 
+# The objective's English, under the Chinese that the level manager types.
+OBJECTIVES_EN = {
+    1: "Pick up the children at the marked places and take them to school",
+    2: "Pick up the children at the marked places and take them to school",
+    3: "Take the children to their different schools",
+    4: "Pick up the children at the bus stop, refuel, then take them to school",
+    5: "Pick up the children at the bus stop, take them to school, then park",
+    6: "Pick up the children at the bus stop, refuel, then take them to the playground",
+    7: "Pick up the children at the playground and take them home",
+    8: "Pick up the children at the marked places, take them to school, then fill up the tank",
+}
+SOFT_WHITE = (0.85, 0.9, 1, 1)
+
+
 def message_box(name, level_object):
     """The objective's message box of one level manager, with its own confirm button."""
+    english = "Canvas/%s/Back/English" % name
+    lines = {"Level%d" % n: OBJECTIVES_EN[n] for n in range(1, 9)}
     return obj(name, [audio()], [
-        obj("Back", [image(rect(410, 260, 1100, 420), (0.1, 0.14, 0.25, 0.95), shape="round"),
+        obj("Back", [image(rect(360, 220, 1200, 520), (0.1, 0.14, 0.25, 0.95), shape="round"),
                      animation("BackAnim")], [
-            label("Heading", rect(410, 290, 1100, 70), "任务 Objective", 48),
-            obj("Text", [text(rect(460, 380, 1000, 160), "", 44)]),
-            ui_button("Ok", rect(810, 560, 300, 90), "好的 OK",
+            label("Heading", rect(360, 245, 1200, 70), "任务 Objective", 48),
+            obj("Text", [text(rect(400, 320, 1120, 140), "", 44)]),
+            obj("English", [text(rect(400, 465, 1120, 100), "", 34, SOFT_WHITE),
+                            behaviour("ObjectiveLine", dict(Line=english, **lines))]),
+            ui_button("Ok", rect(810, 605, 300, 100), "好的 OK",
                       [handler(level_object, "LevelManage", "Message_ok")]),
         ]),
     ], active=False)
@@ -52,6 +74,8 @@ def hud():
     bar = lambda name, y, colour, fill_method="horizontal": obj(name, [
         image(rect(40, y, 420, 30), colour, fill=1, fill_method=fill_method)])
     return obj("HUD", [], [
+        # One dark backing under the gauges and their words, readable over any ground.
+        obj("Backing", [image(rect(24, 24, 690, 166), HUD_BACKING, shape="round")]),
         obj("FuelBack", [image(rect(40, 40, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
         obj("FuelGauge", [image(rect(40, 40, 420, 30), (1, 0.6, 0.1, 1), fill=1,
                                 fill_method="horizontal"),
@@ -66,9 +90,12 @@ def hud():
         obj("Minimap", [{"type": "Minimap", "target": "BigBus", "rect": rect(1520, 40, 260, 260),
                          "view": 220},
                         behaviour("ChangeMap", {"bigCar": "BigBus", "smallCar": "SmallCar"})]),
-        ui_button("PauseButton", rect(1800, 40, 90, 90), "II", [pb("Pause")]),
-        ui_button("HornButton", rect(1800, 160, 90, 90), "喇叭",
-                  [handler(GAME_UI, "HornButton", "onClick")]),
+        # The round buttons carry pictures, which read the same in both languages.
+        ui_button("PauseButton", rect(1800, 40, 90, 90), "", [pb("Pause")], children=[
+            obj("Icon", [image(rect(1815, 55, 60, 60), DARK, sprite="pause")])]),
+        ui_button("HornButton", rect(1800, 160, 90, 90), "",
+                  [handler(GAME_UI, "HornButton", "onClick")], children=[
+            obj("Icon", [image(rect(1815, 175, 60, 60), DARK, sprite="horn")])]),
         ui_button("ControlButton", rect(1800, 280, 90, 90), "",
                   [handler(GAME_UI, "CustomButton", "onClick")], children=[
                       obj("SteeringIcon", [image(rect(1810, 290, 70, 70), (1, 1, 1, 1),
@@ -105,7 +132,8 @@ def level_dialogs():
             ("Resume", "继续 Resume", [pb("Resume")]),
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
-        ], body="Take a break; the children will wait.", clips=["ResumeDilougeAnim"],
+        ], body="休息一下，孩子们会等你。\nTake a break; the children will wait.",
+            clips=["ResumeDilougeAnim"],
             extra_children=[ui_button("Controls", rect(810, 590, 300, 70), "操控 Controls",
                                       [handler(GAME_UI, "CustomControls", "ChangeControl")],
                                       color=BUTTON_GREY, caption_size=30)]),
@@ -113,13 +141,13 @@ def level_dialogs():
             ("Next", "下一关 Next", [pb("Next")]),
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
-        ], body="Everyone got where they were going.",
+        ], body="大家都到了。\nEveryone got where they were going.",
             extra_components=[behaviour("LevelCompleteScript",
                                         {"RateUsDialig": P["dialogs"] + "/RateUs"})]),
         dialog("FailDialog", "失败 Level failed", [
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
-        ], body="Out of time or out of fuel. Try again!"),
+        ], body="时间或燃油用完了，再试一次！\nOut of time or out of fuel. Try again!"),
     ]
 
 
@@ -127,19 +155,20 @@ def game_controller_dialogs():
     """The second in-level controller's own dialogs, found by name under one container."""
     gc = lambda m: handler(GAME_CONTROLLER, "GameController", m)
     return obj("GameDialogs", [], [
-        dialog("Pause", "Paused", [("Resume", "Resume", [gc("OnResume")]),
-                                   ("Restart", "Restart", [gc("OnRestart")]),
-                                   ("Home", "Home", [gc("OnHome")])]),
-        dialog("LevelFail", "车坏了 Too many bumps", [("Restart", "Restart", [gc("OnRestart")]),
-                                                 ("Home", "Home", [gc("OnHome")])],
-               body="The vehicle is too damaged to go on."),
-        dialog("LeveFail", "Level failed", [("Restart", "Restart", [gc("OnRestart")]),
-                                            ("Home", "Home", [gc("OnHome")])]),
-        dialog("LevelComplete", "Level complete", [("Next", "Next", [gc("OnNext")]),
-                                                   ("Home", "Home", [gc("OnHome")])]),
+        dialog("Pause", "暂停 Paused", [("Resume", "继续 Resume", [gc("OnResume")]),
+                                      ("Restart", "重来 Restart", [gc("OnRestart")]),
+                                      ("Home", "主页 Home", [gc("OnHome")])]),
+        dialog("LevelFail", "车坏了 Too many bumps", [("Restart", "重来 Restart", [gc("OnRestart")]),
+                                                 ("Home", "主页 Home", [gc("OnHome")])],
+               body="车撞坏了，不能再开了。\nThe vehicle is too damaged to go on."),
+        dialog("LeveFail", "失败 Level failed", [("Restart", "重来 Restart", [gc("OnRestart")]),
+                                               ("Home", "主页 Home", [gc("OnHome")])]),
+        dialog("LevelComplete", "完成 Level complete", [("Next", "下一关 Next", [gc("OnNext")]),
+                                                      ("Home", "主页 Home", [gc("OnHome")])]),
         dialog("RateUs", "喜欢吗? Enjoying School Run?",
                [("Later", "以后 Later", [gc("OnRateUsDisable")])],
-               r=rect(610, 300, 700, 420), body="Rate us on the store when you have a minute."),
+               r=rect(560, 300, 800, 420),
+               body="有空请给我们评分。\nRate us on the store when you have a minute."),
     ])
 
 
@@ -159,31 +188,52 @@ def revive_offer():
         dialog("ReviveOffer", "复活? Continue?", [
             ("NoThanks", "不用 No thanks", [handler(P["revive"] + "/Countdown", "AnimFunc",
                                                   "DialoguesOff")]),
-        ], body="Watch a video to keep driving.", extra_children=[ring, clock]),
-        dialog("NoVideo", "暂无视频", [
-            ("Ok", "OK", [handler(P["revive"] + "/Countdown", "AnimFunc", "DialoguesOff")]),
-        ], body="No video is available right now."),
+        ], body="看视频继续开车。\nWatch a video to keep driving.", extra_children=[ring, clock]),
+        dialog("NoVideo", "暂无视频 No video", [
+            ("Ok", "好的 OK", [handler(P["revive"] + "/Countdown", "AnimFunc", "DialoguesOff")]),
+        ], body="现在没有视频。\nNo video is available right now."),
     ]
+
+
+CONTROLS_COVER = (0.05, 0.07, 0.12, 0.85)
+STRIP_METER = rect(740, 112, 440, 30)
+
+
+def zone_strip():
+    """What the zone holding the vehicle is doing, at the top of the screen, clear of the HUD
+    and of the view of the door."""
+    strip = P["zone_strip"] + "/Strip"
+    covers = [P["pause"], P["complete"], P["fail"], P["revive"], P["no_video"]] + [
+        P["dialogs"] + "/" + d for d in ("Pause", "LevelFail", "LeveFail", "LevelComplete",
+                                         "RateUs")]
+    return obj("ZoneStrip", [behaviour("ZoneStrip", {
+        "Zones": all_zone_paths(), "Strip": strip, "Caption": strip + "/Caption",
+        "Meter": P["meter"], "Covers": covers})], [
+        obj("Strip", [image(rect(720, 24, 480, 136), HUD_BACKING, shape="round")], [
+            label("Caption", rect(720, 34, 480, 70), "", 40),
+            obj("BoardingMeter", [image(STRIP_METER, (0.3, 0.9, 0.4, 1), fill=1,
+                                        fill_method="horizontal")]),
+        ], active=False),
+    ])
 
 
 def canvas():
     return obj("Canvas", [], [
         hud(),
         controls(),
-        obj("UI_Hide", [image(rect(0, 700, 1920, 380), (0, 0, 0, 0.55))], [
-            label("Caption", rect(660, 820, 600, 50), "上车中… Boarding", 38),
-            obj("BoardingMeter", [image(rect(660, 880, 600, 40), (0.3, 0.9, 0.4, 1), fill=1,
-                                        fill_method="horizontal")]),
+        # Covers the driving controls while a zone holds the vehicle or a dialog is up; the
+        # middle stays open, where the children walk to and from the door.
+        obj("UI_Hide", [image(rect(30, 500, 440, 560), CONTROLS_COVER, shape="round")], [
+            obj("Right", [image(rect(1480, 800, 410, 260), CONTROLS_COVER, shape="round")]),
         ], active=False),
-        obj("PetrolFill", [image(rect(660, 960, 600, 40), (1, 0.6, 0.1, 1), fill=0,
-                                 fill_method="horizontal")], [
-            label("Caption", rect(660, 1000, 600, 50), "加油中… Refuelling", 34),
-        ], active=False),
+        zone_strip(),
+        obj("PetrolFill", [image(STRIP_METER, (1, 0.6, 0.1, 1), fill=0,
+                                 fill_method="horizontal")], active=False),
         full_screen("Mask", (0, 0, 0, 0.35), active=False),
         message_box("BusMessage", "BigBus/BusLevel"),
         message_box("CarMessage", "SmallCar/CarLevel"),
     ] + level_dialogs() + [game_controller_dialogs()] + revive_offer() + [
         full_screen("Fadein", (0, 0, 0, 1), active=False, components=[animation("FadeIn")]),
         full_screen("LoadingImage", (0, 0, 0, 0.85), active=False,
-                    children=[label("Text", rect(0, 500, 1920, 80), "Loading...", 56)]),
+                    children=[label("Text", rect(0, 500, 1920, 80), "加载中… Loading...", 56)]),
     ])

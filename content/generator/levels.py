@@ -66,8 +66,17 @@ def start_pose(start):
     return (x + fz * LANE_OFFSET, z - fx * LANE_OFFSET), YAW[heading]
 
 
+# A vehicle keeping to its lane has the pavement side on its right, so it comes along the
+# road in one direction, and is held where it enters the zone: its door is then this far short
+# of the zone's centre, for the bus and the car alike. The children wait abreast of that spot.
+DOOR_SHORT_OF_CENTRE = 7.8
+
+
 def pavement(x, z, side):
     dx, dz = HEADINGS[side]
+    hx, hz = -dz, dx          # the heading whose right-hand side is `side`
+    x -= hx * DOOR_SHORT_OF_CENTRE
+    z -= hz * DOOR_SHORT_OF_CENTRE
     return (x + dx * PAVEMENT, 0, z + dz * PAVEMENT), YAW[FACING_ROAD[side]]
 
 
@@ -88,8 +97,9 @@ def build_level(level, time_bar, time_text):
         name = "T%d" % k
         targets.append(route_target(name, z.x, z.z, k + 1, active=(k == 0)))
         fields[TARGET_FIELDS[n]].append("%s/Targets/%s" % (base, name))
-        zones.append(zone("%s%d" % (kind.capitalize(), k), z.tag, kind, z.x, z.z,
-                          on_lot=(kind == "park")))
+        # Every zone waits, switched off, for the gate to open it when its target shows.
+        zones.append(zone(zone_name(kind, k), z.tag, kind, z.x, z.z, on_lot=(kind == "park"),
+                          active=False))
         if isinstance(z, Stop):
             stops_seen += 1
             pos, yaw = pavement(z.x, z.z, z.side)
@@ -102,7 +112,7 @@ def build_level(level, time_bar, time_text):
                 kids.append(children.waiting(wait_name, (wx + dx * 14, 0, wz + dz * 14), yaw, shade=3))
             else:
                 kids.append(children.waiting(wait_name, pos, yaw, shade=stops_seen))
-            kids.append(children.boarding(board_name, pos, yaw, reach=8, shade=stops_seen))
+            kids.append(children.boarding(board_name, pos, yaw, shade=stops_seen))
             wait_path = "%s/Kids/%s" % (base, wait_name)
             board_path = "%s/Kids/%s" % (base, board_name)
             if n == 2:
@@ -115,7 +125,7 @@ def build_level(level, time_bar, time_text):
             drops_seen += 1
             pos, yaw = pavement(z.x, z.z, z.side)
             name = "Leaving%d" % drops_seen
-            kids.append(children.leaving(name, pos, yaw, start=8, shade=drops_seen + 2))
+            kids.append(children.leaving(name, pos, yaw, shade=drops_seen + 2))
             fields.setdefault("L3_Drop_Person_Hide", []).append("%s/Kids/%s" % (base, name))
     (sx, sz), yaw = start_pose(level.start)
     minutes, seconds = level.limit
@@ -124,21 +134,32 @@ def build_level(level, time_bar, time_text):
         "timeBar": time_bar, "timeText": time_text})])
     extra = []
     if n == 3:
-        # Level 3 starts with its children aboard: applying the vehicle choice to the level
-        # switches the bus's seated group on (the car has no seated children).
-        extra.append(obj("Aboard", [behaviour("CarChange3", {
-            "BigBus": "BigBus/Seats/L2_Sit_Person", "SmallCar": "SmallCar",
-            "Taxi1": "SmallCar/CarAll/Taxi1", "Taxi2": "SmallCar/CarAll/Taxi2",
-            "Taxi3": "SmallCar/CarAll/Taxi3", "Car1": "SmallCar/CarAll/Car1",
-            "Car2": "SmallCar/CarAll/Car2", "Car3": "SmallCar/CarAll/Car3"})]))
+        # Level 3 starts with its children aboard the bus (the car has no seats to show).
+        extra.append(obj("Aboard", [behaviour("SeatedAtStart",
+                                              {"Seated": "BigBus/Seats/L2_Sit_Person"})]))
     level_obj = obj("Level%d" % n, [], [
         obj("Start", [], position=(sx, 0, sz), rotation=yaw),
         countdown,
         obj("Targets", [], targets),
-        obj("Zones", [], zones),
+        obj("Zones", [behaviour("RouteGate", {
+            "Targets": ["%s/Targets/T%d" % (base, k) for k in range(len(level.route))],
+            "Zones": zone_paths(level)})], zones),
         obj("Kids", [], kids),
     ] + extra, active=False)
     return level_obj, fields
+
+
+def zone_name(kind, k):
+    return "%s%d" % (kind.capitalize(), k)
+
+
+def zone_paths(level):
+    return ["%s/Zones/%s" % (level_path(level.number), zone_name(KIND[type(z)], k))
+            for k, z in enumerate(level.route)]
+
+
+def all_zone_paths():
+    return [p for level in LEVELS for p in zone_paths(level)]
 
 
 def build_levels(time_bar, time_text):

@@ -15,14 +15,16 @@ def selection_item(name, number, r, caption, class_name, select_method, color, i
     x, y, w, h = r
     return obj(name, [image(r, color, shape="round"),
                       button(handler(SCREEN_OBJECT, class_name, select_method, str(number)))],
-               [obj("Lock", [image(rect(x + w / 2 - 40, y + h / 2 + 10, 80, 80), LOCK_COLOUR,
+               [obj("Lock", [image(rect(x + w - 84, y + 14, 64, 64), LOCK_COLOUR,
                                    sprite="lock")]),
-                label("Caption", rect(x, y + h - 70, w, 60), caption, 34, DARK_TEXT),
-                obj("Icon", [image(rect(x + w / 2 - 60, y + 30, 120, 110), (1, 1, 1, 0.9),
+                label("Caption", rect(x, y + h - 70, w, 60), caption, 32, DARK_TEXT),
+                obj("Icon", [image(rect(x + w / 2 - 55, y + 20, 110, 100), (1, 1, 1, 0.9),
                                    sprite=icon)])])
 
 
-def item_row(names_and_captions, class_name, select_method, colors, icons, top=240, height=300):
+# Items wider than tall, so they are drawn as rounded boxes whose captions keep clear of the
+# corners (nearly square ones would be drawn as circles).
+def item_row(names_and_captions, class_name, select_method, colors, icons, top=260, height=220):
     """Lays the items out in one row (two rows when there are more than four)."""
     n = len(names_and_captions)
     per_row = n if n <= 4 else (n + 1) // 2
@@ -60,13 +62,13 @@ def selection_scene(*, scene, title, class_name, select_method, item_field, item
         obj("Items", [], item_objects),
         ui_button("UnlockButton", rect(1380, 900, 460, 120), unlock_caption,
                   [handler("Canvas/UnlockButton", unlock_class, "ClickUnlockButton")],
-                  extra=[behaviour(unlock_class)]),
+                  extra=[behaviour(unlock_class)], caption_size=30),
         ui_button("BackButton", rect(80, 900, 240, 120), "返回 Back",
                   [handler(SCREEN_OBJECT, class_name, "onBack")], clips=["BackAnim"]),
-        dialog("NoVideo", "暂无视频", [("Ok", "OK", [handler(SCREEN_OBJECT, class_name, "ok")])],
-               body="No video is available right now. Try again later."),
+        dialog("NoVideo", "暂无视频 No video", [("Ok", "好的 OK", [handler(SCREEN_OBJECT, class_name, "ok")])],
+               body="现在没有视频，请稍后再试。\nNo video is available right now. Try again later."),
         full_screen("Loading", (0, 0, 0, 0.85), active=False,
-                    children=[label("Text", rect(0, 500, 1920, 80), "Loading...", 56)]),
+                    children=[label("Text", rect(0, 500, 1920, 80), "加载中… Loading...", 56)]),
     ])
     return {"scene": scene, "objects": [
         obj("Main Camera", [camera(main=True), audio()], tag="MainCamera"),
@@ -79,22 +81,23 @@ def level_selection():
     return selection_scene(
         scene="LevelSelection_sir", title="选择关卡 Choose a level", class_name="LevelSelection",
         select_method="OnLevelSelect", item_field="Level",
-        items=[("Level%d" % n, "Level %d" % n) for n in range(1, 9)],
+        items=[("Level%d" % n, "第%d关 Level %d" % (n, n)) for n in range(1, 9)],
         colors=[(0.98, 0.85, 0.35, 1)], icons=["star"], unlock_field="levelunlockButton",
-        unlock_class="UnlockLevel", unlock_caption="看视频解锁关卡",
+        unlock_class="UnlockLevel", unlock_caption="看视频解锁 Unlock a level",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"})
 
 
 def car_selection():
-    names = [("Taxi1", "Taxi 1"), ("Taxi2", "Taxi 2"), ("Taxi3", "Taxi 3"), ("Car1", "Car 1"),
-             ("Car2", "Car 2"), ("Car3", "Car 3"), ("SchoolBus", "School bus")]
+    names = [("Taxi1", "出租车1 Taxi 1"), ("Taxi2", "出租车2 Taxi 2"), ("Taxi3", "出租车3 Taxi 3"),
+             ("Car1", "轿车1 Car 1"), ("Car2", "轿车2 Car 2"), ("Car3", "轿车3 Car 3"),
+             ("SchoolBus", "校车 School bus")]
     return selection_scene(
         scene="CarSelect", title="选择车辆 Choose a vehicle", class_name="CarSelection",
         select_method="OnCarSelect", item_field="Car", items=names,
         colors=[(0.98, 0.85, 0.2, 1), (0.95, 0.75, 0.2, 1), (0.9, 0.65, 0.15, 1),
                 (0.85, 0.25, 0.25, 1), (0.25, 0.55, 0.9, 1), (0.3, 0.8, 0.4, 1),
                 (1, 0.8, 0.1, 1)],
-        icons=["car"] * 6 + ["bus"], unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁车辆",
+        icons=["car"] * 6 + ["bus"], unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁 Unlock a vehicle",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths]})
 
 
@@ -102,17 +105,17 @@ def sky_selection():
     return selection_scene(
         scene="SkySelect", title="选择天空 Choose the sky", class_name="SkySelection",
         select_method="OnSkySelect", item_field="Sky",
-        items=[("Day", "Day"), ("Evening", "Evening")],
+        items=[("Day", "白天 Day"), ("Evening", "傍晚 Evening")],
         colors=[(0.55, 0.78, 1, 1), (0.95, 0.55, 0.3, 1)], icons=["sun", "moon"],
         unlock_field="UnlockButton",
-        unlock_class="UnlockSky", unlock_caption="看视频解锁天空")
+        unlock_class="UnlockSky", unlock_caption="看视频解锁 Unlock a sky")
 
 
 def weather_selection():
     return selection_scene(
         scene="WeatherSelect", title="选择天气 Choose the weather", class_name="WeatherSelection",
         select_method="OnWeatherSelect", item_field="Weather",
-        items=[("Dry", "Dry"), ("Rain", "Rain")],
+        items=[("Dry", "晴天 Dry"), ("Rain", "雨天 Rain")],
         colors=[(0.95, 0.9, 0.5, 1), (0.5, 0.6, 0.75, 1)], icons=["sun", "rain"],
         unlock_field="UnlockButton",
-        unlock_class="UnlockWeather", unlock_caption="看视频解锁天气")
+        unlock_class="UnlockWeather", unlock_caption="看视频解锁 Unlock a weather")

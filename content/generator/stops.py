@@ -4,7 +4,7 @@ A route target stands where its zone is; child 1 of every target is its marker, 
 mission controller destroys when the vehicle arrives.
 """
 from city import LOT_HALF, ROAD_W, road_axis
-from sceneobj import animation, box, obj, renderer
+from sceneobj import animation, behaviour, box, obj, renderer
 
 ZONE_COLOURS = {
     "stop": (0.2, 0.85, 0.3, 0.35),
@@ -12,6 +12,14 @@ ZONE_COLOURS = {
     "refill": (1.0, 0.55, 0.1, 0.35),
     "park": (0.7, 0.3, 0.95, 0.35),
     "barrier": (1.0, 1.0, 1.0, 0.12),
+}
+# What the strip says while the vehicle is held in a zone of each kind, and whether it shows
+# the boarding meter there (the refuel zone has a meter of its own, parking none).
+CAPTIONS = {
+    "stop": ("上车中… Boarding", True),
+    "drop": ("下车中… Getting off", True),
+    "refill": ("加油中… Refuelling", False),
+    "park": ("停车… Parking", False),
 }
 ALONG = {"stop": 12, "drop": 12, "refill": 14, "park": 12, "barrier": 18}
 
@@ -22,11 +30,13 @@ def zone_size(kind, x, z, on_lot=False):
     return (along, across) if road_axis(x, z) == "ew" else (across, along)
 
 
-def zone(name, tag, kind, x, z, label=None, on_lot=False):
+def zone(name, tag, kind, x, z, label=None, on_lot=False, active=True):
     size = zone_size(kind, x, z, on_lot)
-    return obj(name, [box(size, trigger=True),
-                      renderer("zone", size, ZONE_COLOURS[kind], 3, label)],
-               tag=tag, position=(x, 0, z))
+    comps = [box(size, trigger=True), renderer("zone", size, ZONE_COLOURS[kind], 3, label)]
+    if kind in CAPTIONS:
+        caption, meter = CAPTIONS[kind]
+        comps.append(behaviour("ZoneCaption", {"Caption": caption, "ShowMeter": meter}))
+    return obj(name, comps, tag=tag, position=(x, 0, z), active=active)
 
 
 def route_target(name, x, z, number, active):

@@ -10,6 +10,7 @@ PANEL = (0.13, 0.17, 0.28, 0.95)
 BUTTON = (0.98, 0.72, 0.15, 1)
 BUTTON_GREY = (0.55, 0.6, 0.7, 1)
 DARK_TEXT = (0.1, 0.1, 0.15, 1)
+DIALOG_CAPTION = 34      # "继续 Resume" on one line with room to spare in a dialog's button
 
 
 def full_screen(name, color=DIM, active=True, children=(), components=()):
@@ -45,13 +46,13 @@ def dialog(name, title, buttons, *, active=False, r=rect(560, 240, 800, 600), bo
     comps += list(extra_components)
     kids = [label("Title", rect(x, y + 40, w, 80), title, 56)]
     if body:
-        kids.append(label("Body", rect(x + 40, y + 150, w - 80, 120), body, 34))
+        kids.append(label("Body", rect(x + 40, y + 140, w - 80, 160), body, 34))
     n = len(buttons)
-    bw, gap = 220, 30
+    bw, gap = (240 if n > 2 else 300), 20
     total = n * bw + (n - 1) * gap
     bx = x + (w - total) / 2
     for i, (bname, caption, handlers) in enumerate(buttons):
         kids.append(ui_button(bname, rect(bx + i * (bw + gap), y + h - 160, bw, 100), caption,
-                              handlers))
+                              handlers, caption_size=DIALOG_CAPTION))
     kids += list(extra_children)
     return obj(name, comps, kids, active=active)

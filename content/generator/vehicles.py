@@ -11,7 +11,9 @@ BUS_SIZE = (3, 10)
 CAR_SIZE = (2, 4.5)
 BUS_DOOR = (1.5, 3.2)
 CAR_DOOR = (1.0, 0.4)
-BUS_SEATS = [(-0.7, 2), (0.7, 0.5), (-0.7, -1)]
+INSIDE_VIEW = 18         # metres across
+# On the seats the inside view draws: two rows along the aisle, the first 2.2 m behind the front.
+BUS_SEATS = [(-0.85, 2.45), (0.85, 1.4), (-0.85, 0.35)]
 BODIES = [("Taxi1", (1, 0.85, 0.1, 1)), ("Taxi2", (0.98, 0.75, 0.05, 1)),
           ("Taxi3", (0.95, 0.65, 0.1, 1)), ("Car1", (0.85, 0.2, 0.2, 1)),
           ("Car2", (0.2, 0.45, 0.9, 1)), ("Car3", (0.25, 0.75, 0.35, 1))]
@@ -21,7 +23,8 @@ SEATED_LEVELS = [1, 2, 4, 5, 6, 7, 8]
 def _common_children(prefix, size, level_class_fields, custom_fields, sound_fields):
     w, d = size
     return [
-        obj("InternalCamera", [camera(view=14, internal=True), audio()], tag="MainCamera",
+        # Wide enough to see the children walk beside the vehicle to and from its door.
+        obj("InternalCamera", [camera(view=INSIDE_VIEW, internal=True), audio()], tag="MainCamera",
             active=False),
         obj(prefix + "Level", [behaviour("LevelManage", level_class_fields), audio()]),
         obj("Sound", [behaviour("SoundManager", sound_fields), audio()]),
@@ -45,7 +48,7 @@ def bus(start, yaw, controller_fields, level_fields, custom_fields, health_field
         obj("Bus_Cube", [box(BUS_SIZE)], tag="Bus_Cube"),
         obj("Goodbye", [audio()]),
         obj("Seats", [], seats),
-        children.leaving_vehicle("Drop_Person_Hide", BUS_DOOR),
+        children.leaving_vehicle("Drop_Person_Hide", BUS_DOOR, "BigBus/Door"),
     ] + _common_children("Bus", BUS_SIZE, level_fields, custom_fields, sound_fields)
     return obj("BigBus", [
         rigid_body(),
@@ -67,7 +70,7 @@ def car(start, yaw, controller_fields, level_fields, custom_fields, health_field
                 position=(CAR_DOOR[0], 0, CAR_DOOR[1])),
         ] + bodies),
         obj("Goodbye", [audio()]),
-        children.leaving_vehicle("Drop_Person_Hide", CAR_DOOR),
+        children.leaving_vehicle("Drop_Person_Hide", CAR_DOOR, "SmallCar/Door"),
     ] + _common_children("Car", CAR_SIZE, level_fields, custom_fields, sound_fields)
     return obj("SmallCar", [
         rigid_body(),

@@ -11,6 +11,7 @@
 #include "menus/register_menus.h"
 #include "missions/register_missions.h"
 #include "platform/reflection.h"
+#include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
 
 namespace sr::testing {
@@ -24,6 +25,7 @@ inline void register_all() {
     register_scene_setup_behaviours(r);
     register_level_flow_behaviours(r);
     register_missions_behaviours(r);
+    register_scene_helpers_behaviours(r);
 }
 
 struct Content {

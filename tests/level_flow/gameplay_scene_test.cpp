@@ -17,6 +17,7 @@
 #include "missions/register_missions.h"
 #include "platform/timing.h"
 #include "platform/ui.h"
+#include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
 
 namespace sr::test {
@@ -31,6 +32,7 @@ protected:
         register_menus_behaviours(registry);
         register_scene_setup_behaviours(registry);
         register_missions_behaviours(registry);
+        register_scene_helpers_behaviours(registry);
         engine.trace().set_recording(true);
         std::vector<SceneFault> faults;
         library = load_content(engine, std::string(SCHOOLRUN_SOURCE_DIR) + "/content", faults);

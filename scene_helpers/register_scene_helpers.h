@@ -1,0 +1,10 @@
+#pragma once
+// Registers our scene helpers: RouteGate, ZoneCaption, ZoneStrip, DoorWalk, ObjectiveLine
+// and SeatedAtStart.
+#include "platform/reflection.h"
+
+namespace sr {
+
+void register_scene_helpers_behaviours(BehaviourRegistry& registry);
+
+}  // namespace sr

@@ -134,6 +134,7 @@ TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
 }
 
 TEST_F(Input, EscapeLeavesAnAdvertWithoutReachingTheGame) {
+    fixture.engine->host().set_interstitials(InterstitialMode::All);
     HostObject activity = HostClass::open(host_player_class).static_object(host_activity_field);
     struct Advert {
         const char* method;

@@ -137,7 +137,7 @@ TEST(Replay, SessionWithAdvertsReplaysToTheSameTrace) {
         frames(200);
         ASSERT_EQ(game.engine->host().overlay(), DesktopHost::Overlay::Interstitial);
         overlay_button(AdvertOverlay::close_button);
-        frames(60);
+        frames(6 * 60);  // long enough for any answer the replay's host might give by itself
         ASSERT_EQ(game.engine->active_scene_name(), "SkySelect");
         recorder.finish();
         played = game.trace.str();

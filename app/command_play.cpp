@@ -1,12 +1,13 @@
 // schoolrun play: the game in a window, from the main menu. With --screenshot it runs
 // headless instead and writes a picture of its last frame; with --record it writes the
 // session's inputs as a scenario script that `schoolrun script` replays.
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "app/commands.h"
 #include "app/content_dir.h"

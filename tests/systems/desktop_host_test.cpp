@@ -95,9 +95,8 @@ TEST(DesktopHost, RewardedVideosAreAnsweredByThePolicy) {
         rig.engine->run_frames(12);
         EXPECT_EQ(rig.answers(), c.answered ? Lines{"AdSuccessCallBack(2)"} : Lines{});
         if (c.answered) {
-            EXPECT_NE(rig.engine->trace()
-                          .last("host_message")
-                          .find(R"("object":"AndroidObj","method":"AdSuccessCallBack","arg":"2")"),
+            EXPECT_NE(rig.engine->trace().last("host_message").find(
+                          R"("object":"AndroidObj","method":"AdSuccessCallBack","arg":"2")"),
                       std::string::npos);
         }
     }

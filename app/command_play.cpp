@@ -1,8 +1,10 @@
 // schoolrun play: the game in a window, from the main menu. With --screenshot it runs
 // headless instead and writes a picture of its last frame; with --record it writes the
 // session's inputs as a scenario script that `schoolrun script` replays.
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -34,17 +36,41 @@ struct PlayOptions {
     std::int64_t frames = -1;
     std::string screenshot;
     std::string record;
+    std::string adverts = "capped";
     bool mute = false;
 };
 
 #if SCHOOLRUN_HAS_WINDOW
-// The store page "MoreGame" opens comes from the game's settings when they name one.
-void apply_settings(Engine& engine, const std::filesystem::path& content_dir) {
-    std::ifstream in(content_dir / "settings.json");
-    if (!in) return;
-    auto settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_object() && settings.contains("more_apps_url") && settings["more_apps_url"].is_string())
-        engine.host().set_more_games_url(settings["more_apps_url"].get<std::string>());
+InterstitialMode interstitial_mode(const std::string& name) {
+    if (name == "all") return InterstitialMode::All;
+    if (name == "none") return InterstitialMode::None;
+    return InterstitialMode::Capped;
+}
+
+// The settings the window's host takes from the game's: the store page "MoreGame" opens and
+// the interstitial cap. A value of the wrong kind stops the game with the file and the field.
+void apply_settings(Engine& engine, const std::filesystem::path& content_dir, InterstitialMode mode) {
+    const std::filesystem::path file = content_dir / "settings.json";
+    InterstitialCap cap;
+    std::ifstream in(file);
+    if (in) {
+        auto settings = nlohmann::json::parse(in, nullptr, false);
+        if (!settings.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
+        if (settings.contains("more_apps_url") && settings["more_apps_url"].is_string())
+            engine.host().set_more_games_url(settings["more_apps_url"].get<std::string>());
+        auto seconds = [&](const char* field, std::int64_t& ns) {
+            if (!settings.contains(field)) return;
+            const auto& value = settings[field];
+            constexpr double longest = 86400;
+            if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > longest)
+                throw std::runtime_error(file.string() + ": \"" + field +
+                                         "\" must be a number of seconds from 0 to 86400");
+            ns = static_cast<std::int64_t>(std::llround(value.get<double>() * 1e9));
+        };
+        seconds("interstitial_gap_s", cap.gap_ns);
+        seconds("interstitial_first_after_s", cap.first_after_ns);
+    }
+    engine.host().set_interstitials(mode, cap);
 }
 
 int play(const PlayOptions& o) {
@@ -66,7 +92,7 @@ int play(const PlayOptions& o) {
         std::cerr << describe_faults(faults) << "\n";
         return 1;
     }
-    apply_settings(engine, content_dir);
+    apply_settings(engine, content_dir, interstitial_mode(o.adverts));
     if (!engine.has_scene(o.scene)) {
         std::cerr << "play: no scene named \"" << o.scene << "\" (no "
                   << (content_dir / "scenes" / (o.scene + ".json")).string() << " and no alias of that name)\n";
@@ -121,6 +147,11 @@ void add_play_command(CLI::App& app) {
     play_command->add_option("--screenshot", options->screenshot,
                              "run headless and write the last frame to this PNG file (no display needed)");
     play_command->add_option("--record", options->record, "write the session's inputs to this scenario script");
+    play_command
+        ->add_option("--adverts", options->adverts,
+                     "which interstitials show: capped (as advert networks cap them, the default), all "
+                     "or none; rewarded videos always show")
+        ->check(CLI::IsMember({"capped", "all", "none"}));
     play_command->add_flag("--mute", options->mute, "no sound");
 #if SCHOOLRUN_HAS_WINDOW
     // Scripts draw their `screenshot` through the same offscreen renderer.

@@ -53,6 +53,7 @@ struct Engine::State {
     std::deque<HostMessage> host_messages;
     std::vector<std::string> opened_urls;
     bool quit = false;
+    bool frame_open = false;  // step_frame ran, finish_frame not yet
     bool screen_awake = false;
     Material sky{};
     bool ambient_from_sky = false;
@@ -164,8 +165,14 @@ std::uint32_t Engine::request_async_load(std::string_view name) {
 // ---- Frames ----
 
 void Engine::run_frame(std::optional<std::int64_t> real_ns) {
+    step_frame(real_ns);
+    finish_frame();
+}
+
+void Engine::step_frame(std::optional<std::int64_t> real_ns) {
     State& s = *state_;
     Clock& c = s.clock;
+    if (s.frame_open) throw EngineError("step_frame: the last frame was not finished (finish_frame)");
     // 1. Time advances.
     std::int64_t real = real_ns.value_or(s.options.frame_ns);
     if (real < 0) real = 0;
@@ -193,10 +200,18 @@ void Engine::run_frame(std::optional<std::int64_t> real_ns) {
     s.routines.resume_due();
     // Animation players and animator walks apply after the logic has had its say.
     advance_playback(*this);
-    // 7. End of frame: destroyed objects go, then a requested scene replaces the open one.
+    // 7. End of frame: destroyed objects go; what the frame did can be shown now.
     s.world.flush_destroyed();
-    if (auto scene = s.scenes.take_due_switch()) switch_scene(*scene);
+    s.frame_open = true;
     if (s.frame_observer) s.frame_observer(*this);
+}
+
+void Engine::finish_frame() {
+    State& s = *state_;
+    if (!s.frame_open) return;
+    s.frame_open = false;
+    // A requested scene replaces the open one after the frame has been shown.
+    if (auto scene = s.scenes.take_due_switch()) switch_scene(*scene);
 }
 
 void Engine::set_frame_observer(std::function<void(Engine&)> observer) { state_->frame_observer = std::move(observer); }

@@ -69,12 +69,22 @@ public:
 
     // Frames. run_frame runs one frame of the loop; real_ns overrides the frame's real length.
     void run_frame(std::optional<std::int64_t> real_ns = std::nullopt);
+    // The same frame in two halves, for a host that shows it: step_frame does the frame's
+    // work (time, starts, fixed steps, frame hooks, delayed calls, routines, destroyed objects
+    // gone); the host then draws and sounds it; finish_frame lets a requested scene replace the
+    // open one. So every picture shows its own frame's work, a new scene is first drawn after
+    // its start hooks, and the frame that allows an asynchronous load is seen before the load
+    // takes over. Hook order and traces are those of run_frame. A step_frame before the last
+    // one was finished is an engine error.
+    void step_frame(std::optional<std::int64_t> real_ns = std::nullopt);
+    void finish_frame();
     void run_frames(int count);
     // Runs frames until the condition holds (checked before each frame); false after max_seconds of real time.
     bool run_until(const std::function<bool()>& condition, float max_seconds);
     std::int64_t frame() const;  // frames since the run began
-    // Called at the very end of every frame (after the scene switch), for hosts that watch
-    // the run: the autoplay's recorder. Empty: nothing is called.
+    // Called when a frame's work is done, before a requested scene replaces the open one (where
+    // a window draws), for hosts that watch the run: the autoplay's recorder. Empty: nothing is
+    // called.
     void set_frame_observer(std::function<void(Engine&)> observer);
     bool quit_requested() const;
 

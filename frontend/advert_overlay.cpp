@@ -17,7 +17,7 @@ bool inside(const UiRect& r, float x, float y) { return x >= r.x && x < r.x + r.
 
 AdvertOverlay::AdvertOverlay(Painter& painter, TextPainter& text) : painter_(painter), text_(text) {}
 
-void AdvertOverlay::draw(const DesktopHost& host, const Letterbox& box, float t) {
+void AdvertOverlay::draw(const DesktopHost& host, const Letterbox& box) {
     auto overlay = host.overlay();
     if (overlay == DesktopHost::Overlay::None) return;
     SDL_FRect screen = box.screen();
@@ -28,7 +28,7 @@ void AdvertOverlay::draw(const DesktopHost& host, const Letterbox& box, float t)
     if (overlay == DesktopHost::Overlay::RewardedVideo) {
         float left = host.seconds_left();
         // The "video": a slow moving stripe, so a watcher sees it is playing.
-        float phase = std::fmod(t * 0.4f, 1.0f);
+        float phase = std::fmod(host.overlay_seconds() * 0.4f, 1.0f);
         SDL_FRect film = box.to_window(UiRect{420, 300, 1080, 330});
         painter_.fill_rect(film.x, film.y, film.w, film.h, Color{0.08f, 0.1f, 0.16f, 1});
         painter_.fill_rect(film.x + film.w * phase * 0.8f, film.y, film.w * 0.2f, film.h,

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's stand-in for the host application's adverts: a rewarded video as a
 // full-screen overlay counting down with a Skip button, an interstitial with a close button.
-// While one shows it takes every tap; the game behind runs on (it pauses itself if it wants).
+// While one shows it takes every tap; the game behind stands still (PlayerSession).
 #include <SDL.h>
 
 #include "frontend/letterbox.h"
@@ -16,7 +16,7 @@ class AdvertOverlay {
 public:
     AdvertOverlay(Painter& painter, TextPainter& text);
 
-    void draw(const DesktopHost& host, const Letterbox& box, float real_seconds);
+    void draw(const DesktopHost& host, const Letterbox& box);
     // A tap while an overlay shows: Skip or close when it hits them. True when an overlay
     // took the tap (every tap, while one shows).
     static bool tap(DesktopHost& host, const Letterbox& box, float x, float y);

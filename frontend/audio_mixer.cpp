@@ -88,6 +88,7 @@ void AudioMixer::update(const World& world) {
 
 void AudioMixer::mix(float* out, int count) {
     std::fill(out, out + count, 0.0f);
+    if (paused_) return;
     for (auto& voice : voices_) {
         const auto& samples = samples_of(voice.clip);
         if (samples.empty()) {
@@ -106,8 +107,13 @@ void AudioMixer::mix(float* out, int count) {
     std::erase_if(voices_, [&](const Voice& v) { return !v.loop && v.position >= samples_of(v.clip).size(); });
 }
 
+void AudioMixer::set_paused(bool paused) {
+    if (paused && !paused_ && device_ != 0) SDL_ClearQueuedAudio(device_);
+    paused_ = paused;
+}
+
 void AudioMixer::feed_device() {
-    if (device_ == 0) return;
+    if (device_ == 0 || paused_) return;
     auto queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
     int wanted = queue_target_samples - queued;
     if (wanted <= 0) return;

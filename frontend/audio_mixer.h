@@ -36,6 +36,10 @@ public:
     void mix(float* out, int count);
     // Tops the device's queue up to a few frames' worth of sound.
     void feed_device();
+    // While the game is paused its sounds stand still: the device falls silent at once, mix
+    // gives silence and every voice stays where it was, to go on when unpaused.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
 
     int voice_count() const { return static_cast<int>(voices_.size()); }
 
@@ -72,6 +76,7 @@ private:
 
     const Assets& assets_;
     std::uint32_t device_ = 0;
+    bool paused_ = false;
     std::map<int, std::vector<float>> samples_;  // synthesised once per clip
     std::vector<Voice> voices_;
     std::set<OneShotId> heard_;       // one-shots already given a voice

@@ -1,6 +1,5 @@
 #include "frontend/frame_renderer.h"
 
-#include "engine/clock.h"
 #include "engine/engine.h"
 
 namespace sr {
@@ -21,7 +20,7 @@ void FrameRenderer::draw(Engine& engine, int w, int h) {
     SDL_RenderClear(renderer_);
     world_.draw(engine, SDL_FRect{0, 0, static_cast<float>(w), static_cast<float>(h)});
     ui_.draw(engine, letterbox_);
-    adverts_.draw(engine.host(), letterbox_, static_cast<float>(static_cast<double>(engine.clock().real_ns) * 1e-9));
+    adverts_.draw(engine.host(), letterbox_);
     text_.end_frame();
 }
 

@@ -118,6 +118,14 @@ void GameWindow::run() {
         bool quit = false;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
+            // A minimised window is a phone app sent to the background: the game waits.
+            if (e.type == SDL_WINDOWEVENT) {
+                Uint8 what = e.window.event;
+                if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) session_->set_covered(true);
+                if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
+                    what == SDL_WINDOWEVENT_MAXIMIZED)
+                    session_->set_covered(false);
+            }
             if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
                 e.button.x = static_cast<Sint32>(static_cast<float>(e.button.x) * sx);
                 e.button.y = static_cast<Sint32>(static_cast<float>(e.button.y) * sy);
@@ -132,7 +140,20 @@ void GameWindow::run() {
         std::int64_t real =
             options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
         last = started;
-        session_->step(real);
+        // The frame is drawn and sounded once its work is done, before a scene it asked for
+        // takes over; while an advert shows, the game stands still under it and is silent.
+        session_->step(real, [&] {
+            if (mixer_->device_open()) {
+                mixer_->set_paused(session_->game_paused());
+                mixer_->update(engine_.world());
+                mixer_->feed_device();
+            }
+            // In software the painter writes into the window's surface itself (it is made anew
+            // when the window is resized, so it is asked for every frame).
+            if (software_) frame_->draw_directly_into(SDL_GetWindowSurface(window_));
+            frame_->draw(engine_, out_w, out_h);
+            SDL_RenderPresent(renderer_);
+        });
         ++frames;
 
         for (const auto& url : session_->take_opened_urls()) open_in_browser(url);
@@ -140,15 +161,6 @@ void GameWindow::run() {
             SDL_DisableScreenSaver();
             screensaver_off = true;
         }
-        if (mixer_->device_open()) {
-            mixer_->update(engine_.world());
-            mixer_->feed_device();
-        }
-        // In software the painter writes into the window's surface itself (it is made anew
-        // when the window is resized, so it is asked for every frame).
-        if (software_) frame_->draw_directly_into(SDL_GetWindowSurface(window_));
-        frame_->draw(engine_, out_w, out_h);
-        SDL_RenderPresent(renderer_);
         if (engine_.quit_requested()) break;
 
         // The cap: vsync usually paces us already; without it, sleep out the frame.

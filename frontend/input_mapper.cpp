@@ -43,6 +43,10 @@ const char* key_name(SDL_Keycode code) {
 bool horn_handler(const std::string& class_name, const std::string&) { return class_name == "HornButton"; }
 bool pause_handler(const std::string&, const std::string& method) { return is_pause_method(method); }
 bool resume_handler(const std::string&, const std::string& method) { return is_resume_method(method); }
+// The buttons of the completion and failure dialogs: a level that has ended has nothing to pause.
+bool level_end_handler(const std::string&, const std::string& method) {
+    return method == "Next" || method == "OnNext" || method == "Restart" || method == "OnRestart";
+}
 
 }  // namespace
 
@@ -89,15 +93,26 @@ bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int w, int h)
         }
         // Mouse events that SDL makes from touches are left out: the fingers come on their own.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            mouse_x_ = static_cast<float>(e.button.x);
+            width_ = w;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 press(mouse_, static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
+            else if (e.button.button == SDL_BUTTON_RIGHT && !game_covered())
+                mouse_tilting_ = true;
             return false;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+            if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.button == SDL_BUTTON_LEFT)
                 release(mouse_, static_cast<float>(e.button.x), static_cast<float>(e.button.y), box);
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                mouse_tilting_ = false;
             return false;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) move(mouse_, static_cast<float>(e.motion.x), w);
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            mouse_x_ = static_cast<float>(e.motion.x);
+            width_ = w;
+            move(mouse_, static_cast<float>(e.motion.x));
             return false;
         case SDL_FINGERDOWN:
             press(fingers_[e.tfinger.fingerId], e.tfinger.x * static_cast<float>(w),
@@ -105,7 +120,7 @@ bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int w, int h)
             return false;
         case SDL_FINGERMOTION:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
-                move(it->second, e.tfinger.x * static_cast<float>(w), 0);
+                move(it->second, e.tfinger.x * static_cast<float>(w));
             return false;
         case SDL_FINGERUP:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
@@ -122,9 +137,12 @@ bool InputMapper::handle(const SDL_Event& e, const Letterbox& box, int w, int h)
     }
 }
 
+bool InputMapper::game_covered() const { return covered_ || engine_.host().overlay() != DesktopHost::Overlay::None; }
+
 void InputMapper::release_everything() {
     engine_.input().release_all();
     tilt_left_ = tilt_right_ = false;
+    mouse_tilting_ = false;
     auto let_go = [](Pointer& p) {
         if (Button* b = p.pressed.get() ? p.pressed->find_component<Button>() : nullptr) b->pressed = false;
         p = Pointer{};
@@ -139,34 +157,43 @@ void InputMapper::key(SDL_Keycode code, bool down) {
     if (code == SDLK_ESCAPE && down && host.overlay() != DesktopHost::Overlay::None) {
         // Back on an advert leaves the advert (a video without its reward); the game does not
         // see the key, as a phone's back key goes to the advert showing.
-        if (host.overlay() == DesktopHost::Overlay::RewardedVideo) {
+        if (host.overlay() == DesktopHost::Overlay::RewardedVideo)
             host.skip();
-            video_skipped_ = true;
-        } else {
+        else
             host.close_interstitial();
-        }
         return;
     }
+    // A covered game hears no key; those held when it was covered were let go then.
+    if (game_covered()) return;
     if (const char* name = key_name(code)) {
         engine_.input().set_key(name, down);
+        // The phone's back key pauses a level and resumes it, as P does.
+        if (code == SDLK_ESCAPE && down) pause_or_resume();
         return;
     }
     if (code == SDLK_q) tilt_left_ = down;
     if (code == SDLK_e) tilt_right_ = down;
-    if (!down || host.overlay() != DesktopHost::Overlay::None) return;
+    if (!down) return;
     if (code == SDLK_h) tap_button_calling(horn_handler);
-    if (code == SDLK_p) {
-        // On the pause dialog P resumes; elsewhere it pauses.
-        bool paused = false;
-        engine_.world().for_each_active<Button>([&](Button& b) {
-            for (const auto& h : b.on_click)
-                if (is_resume_method(h.method)) paused = true;
-        });
-        tap_button_calling(paused ? resume_handler : pause_handler);
-    }
+    if (code == SDLK_p) pause_or_resume();
 }
 
-void InputMapper::tap_button_calling(bool (*wanted)(const std::string&, const std::string&)) {
+void InputMapper::pause_or_resume() {
+    if (tap_button_calling(resume_handler)) return;
+    if (button_calling(level_end_handler)) return;
+    tap_button_calling(pause_handler);
+}
+
+bool InputMapper::button_calling(bool (*wanted)(const std::string&, const std::string&)) const {
+    bool found = false;
+    engine_.world().for_each_active<Button>([&](Button& b) {
+        for (const auto& h : b.on_click)
+            if (wanted(h.class_name, h.method)) found = true;
+    });
+    return found;
+}
+
+bool InputMapper::tap_button_calling(bool (*wanted)(const std::string&, const std::string&)) {
     GameObject* target = nullptr;
     engine_.world().for_each_active<Button>([&](Button& b) {
         if (target) return;
@@ -174,6 +201,7 @@ void InputMapper::tap_button_calling(bool (*wanted)(const std::string&, const st
             if (wanted(h.class_name, h.method)) target = &b.object();
     });
     if (target) tap(*target);
+    return target != nullptr;
 }
 
 void InputMapper::tap(GameObject& button) {
@@ -186,12 +214,7 @@ void InputMapper::tap(GameObject& button) {
 }
 
 void InputMapper::press(Pointer& pointer, float x, float y, const Letterbox& box) {
-    DesktopHost& host = engine_.host();
-    bool video = host.overlay() == DesktopHost::Overlay::RewardedVideo;
-    if (AdvertOverlay::tap(host, box, x, y)) {
-        if (video && host.overlay() == DesktopHost::Overlay::None) video_skipped_ = true;
-        return;
-    }
+    if (AdvertOverlay::tap(engine_.host(), box, x, y) || game_covered()) return;
     GameObject* element = UiPainter::element_at(engine_, box, x, y);
     for (GameObject* o = element; o; o = o->parent().get()) {
         std::string_view control = control_of(*o);
@@ -213,14 +236,9 @@ void InputMapper::press(Pointer& pointer, float x, float y, const Letterbox& box
     }
 }
 
-void InputMapper::move(Pointer& pointer, float x, int w) {
-    if (pointer.control == "wheel") {
+void InputMapper::move(Pointer& pointer, float x) {
+    if (pointer.control == "wheel" && !game_covered())
         engine_.input().set_wheel((x - pointer.drag_start_x) / pointer.drag_half_width);
-    } else if (w > 0 && scheme() == 1) {
-        // In the tilt scheme the mouse across the window stands for the tilted device.
-        float half = static_cast<float>(w) / 2;
-        mouse_tilt_ = std::clamp((x - half) / (half * 0.8f), -1.0f, 1.0f);
-    }
 }
 
 void InputMapper::release(Pointer& pointer, float x, float y, const Letterbox& box) {
@@ -242,17 +260,14 @@ void InputMapper::release(Pointer& pointer, float x, float y, const Letterbox& b
 
 void InputMapper::before_frame() {
     float tilt = 0.0f;
-    if (tilt_left_ != tilt_right_)
+    if (tilt_left_ != tilt_right_) {
         tilt = tilt_left_ ? -1.0f : 1.0f;
-    else if (scheme() == 1)
-        tilt = mouse_tilt_;
+    } else if (mouse_tilting_ && width_ > 0 && scheme() == 1) {
+        // In the tilt scheme the mouse across the window stands for the tilted device.
+        float half = static_cast<float>(width_) / 2;
+        tilt = std::clamp((mouse_x_ - half) / (half * 0.8f), -1.0f, 1.0f);
+    }
     engine_.input().set_tilt(tilt);
-}
-
-bool InputMapper::take_video_skipped() {
-    bool skipped = video_skipped_;
-    video_skipped_ = false;
-    return skipped;
 }
 
 }  // namespace sr

@@ -5,11 +5,17 @@
 //
 //   arrows / WASD   throttle, brake and steering (the left/right keys steer in scheme 0)
 //   Q / E           tilt left / right while held; in scheme 1 the mouse's x position tilts
-//   H               the horn button      P  the pause button, or resume on the pause dialog
-//   Escape          the device's back key (on an advert: leaves it); Space is passed on as it is
+//                   while its right button is held (so reaching for a button never steers)
+//   H               the horn button
+//   P               the pause button, or resume on the pause dialog; nothing on an end dialog
+//   Escape          the device's back key, which the game reads; in a level it also does what
+//                   P does; on an advert it leaves the advert. Space is passed on as it is
 // The on-screen controls (children LeftMove, RightMove, Accelerate, Brake of the object with
 // the OnScreenControls) are held with the mouse or a finger; SteeringWheel is turned by
 // dragging sideways. Touches are followed finger by finger.
+//
+// While the game is covered (an advert showing, or the session's set_covered) no key, tap
+// or drag reaches it; only the overlay hears the taps and Escape.
 #include <SDL.h>
 
 #include <map>
@@ -34,8 +40,10 @@ public:
     bool handle(const SDL_Event& event, const Letterbox& box, int w, int h);
     // Sets the tilt for the coming frame from Q/E or the mouse.
     void before_frame();
-    // A tap that a skip on the rewarded video overlay took (for the recording).
-    bool take_video_skipped();
+    // Lets go of every key, pointer and on-screen control held: they count as released.
+    void release_everything();
+    // While covered, nothing reaches the game (the overlay's taps and Escape still work).
+    void set_covered(bool covered) { covered_ = covered; }
 
     // The on-screen control an object is ("left", "right", "accelerate", "brake", "wheel"),
     // or "" when it is none.
@@ -56,11 +64,16 @@ private:
     };
     void key(SDL_Keycode code, bool down);
     void press(Pointer& pointer, float x, float y, const Letterbox& box);
-    void move(Pointer& pointer, float x, int w);
+    void move(Pointer& pointer, float x);
     void release(Pointer& pointer, float x, float y, const Letterbox& box);
-    void release_everything();
-    // Taps the first active button whose handler calls a method of this name.
-    void tap_button_calling(bool (*wanted)(const std::string& class_name, const std::string& method));
+    // The level's pause key: resume on the pause dialog, nothing on an end-of-level dialog,
+    // else the pause button (nothing where there is none).
+    void pause_or_resume();
+    // Taps the first active button whose handler calls a method of this name; false when none.
+    bool tap_button_calling(bool (*wanted)(const std::string& class_name, const std::string& method));
+    // Whether an active button's handler calls a method of this name.
+    bool button_calling(bool (*wanted)(const std::string& class_name, const std::string& method)) const;
+    bool game_covered() const;
     void tap(GameObject& button);
     int scheme() const { return scheme_of(engine_); }
 
@@ -69,8 +82,10 @@ private:
     Pointer mouse_;
     std::map<SDL_FingerID, Pointer> fingers_;
     bool tilt_left_ = false, tilt_right_ = false;
-    float mouse_tilt_ = 0.0f;
-    bool video_skipped_ = false;
+    bool mouse_tilting_ = false;  // the right button is held: the mouse tilts
+    float mouse_x_ = 0.0f;        // the mouse's last position across the window, in pixels
+    int width_ = 0;               // the window's width at the last event
+    bool covered_ = false;
 };
 
 }  // namespace sr

@@ -45,6 +45,7 @@ void ReplayRecorder::start(Engine& engine, const std::string& scene) {
     lines_.push_back("# School Run session, recorded by `schoolrun play --record`; replay: schoolrun script FILE");
     for (const auto& [key, value] : engine.store().entries())
         lines_.push_back("store " + quoted(key) + " " + std::to_string(value));
+    lines_.push_back("ads none");
     lines_.push_back("open " + quoted(scene));
 }
 
@@ -57,7 +58,6 @@ void ReplayRecorder::flush_frames() {
 void ReplayRecorder::click(const std::string& path) {
     flush_frames();
     lines_.push_back("click " + quoted(path));
-    last_click_ = lines_.size();
 }
 
 void ReplayRecorder::before_frame(Engine& engine) {
@@ -84,11 +84,9 @@ void ReplayRecorder::before_frame(Engine& engine) {
     ++pending_frames_;
 }
 
-void ReplayRecorder::video_answered(bool watched) {
-    if (last_click_ == 0) return;
-    // The answer goes before the tap that asked for the video: the replay's host follows it.
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last_click_ - 1), watched ? "ads watch" : "ads skip");
-    last_click_ = 0;
+void ReplayRecorder::video_watched(const std::string& kind) {
+    flush_frames();
+    lines_.push_back("message AndroidObj AdSuccessCallBack " + quoted(kind));
 }
 
 void ReplayRecorder::finish() {

@@ -1,8 +1,12 @@
 #pragma once
 // Writes a play session's inputs as a scenario script: the store values it started from, the
-// scene it opened, then `frames N` between the key, tilt, wheel, click and ads commands, so
-// that `schoolrun script FILE` replays the session headless to the same state. A player can
+// scene it opened, then `frames N` between the key, tilt, wheel, click and message commands,
+// so that `schoolrun script FILE` replays the session headless to the same state. A player can
 // attach the file to a bug report.
+//
+// The game stands still while an advert shows, so the frames behind one are not counted. The
+// replay's host answers no video by itself (`ads none`); a video the player watched to its end
+// is written as the host's answer, at the moment it came.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,9 +28,8 @@ public:
     // counts the frame. Rounds the tilt and the wheel to hundredths first (in the engine's
     // input too), so that the script feeds the very same numbers.
     void before_frame(Engine& engine);
-    // The rewarded video requested by the last click was watched to its end (or skipped):
-    // the replay's simulated host must answer it the same way.
-    void video_answered(bool watched);
+    // A rewarded video of this reward kind was watched to its end: the host's answer is sent.
+    void video_watched(const std::string& kind);
     // Writes the script; an error naming the file when it cannot.
     void finish();
 
@@ -38,7 +41,6 @@ private:
     std::int64_t pending_frames_ = 0;
     std::vector<std::string> held_;  // key names held at the last frame
     float tilt_ = 0.0f, wheel_ = 0.0f;
-    std::size_t last_click_ = 0;  // index of the last click line, + 1 (0: none)
 };
 
 }  // namespace sr

@@ -7,6 +7,7 @@
 
 #include "ads/android_tool.h"
 #include "level_flow/image_timer.h"
+#include "level_flow/timer.h"
 #include "level_flow/utf8_characters.h"
 #include "menus/store_keys.h"
 #include "platform/animation.h"
@@ -122,6 +123,9 @@ void LevelManage::onComplete() {
     Level_Complete_Dialogbox->set_active(true);
     UI_Hide->set_active(true);
     tm->timebar = true;
+    // A finished level stays finished: the countdown stands where it is, so its end can
+    // never put the failure dialog over the completion dialog.
+    if (Ref<timer> countdown = find_first_active<timer>()) countdown->stop();
     AndroidTool::single().InsertFunc();
 }
 

@@ -75,7 +75,7 @@ public:
     // The level has failed; the game freezes 2 s later.
     void LevelField();
     void FieldDelay();
-    // The level has been completed: the next level opens.
+    // The level has been completed: the next level opens, and the countdown stops.
     void onComplete();
 
     // The pause menu.

@@ -134,8 +134,9 @@ def level_dialogs():
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
         ], body="休息一下，孩子们会等你。\nTake a break; the children will wait.",
             clips=["ResumeDilougeAnim"],
+            # The same switch as the HUD's scheme button: one cycle, whichever is pressed.
             extra_children=[ui_button("Controls", rect(810, 590, 300, 70), "操控 Controls",
-                                      [handler(GAME_UI, "CustomControls", "ChangeControl")],
+                                      [handler(GAME_UI, "CustomButton", "onClick")],
                                       color=BUTTON_GREY, caption_size=30)]),
         dialog("CompleteDialog", "完成 Level complete!", [
             ("Next", "下一关 Next", [pb("Next")]),

@@ -46,11 +46,7 @@ void DesktopHost::call(int object_id, std::string_view method, const std::vector
     if (method == "GameVideo1") {
         request_video(args[0]);
     } else if (method == "InsertScreen") {
-        // Headless runs have nobody to close an interstitial; only the window shows one.
-        if (interactive_) {
-            overlay_ = Overlay::Interstitial;
-            reward_kind_.clear();
-        }
+        request_interstitial();
     } else if (method == "KeFu") {
         debug_log("host: customer service is not available on the desktop");
     } else if (method == "MoreGame") {
@@ -64,8 +60,23 @@ void DesktopHost::request_video(const std::string& kind) {
     if (!interactive_ && policy_ != AdPolicy::Watch) return;  // skipped or no video to show: no answer
     overlay_ = Overlay::RewardedVideo;
     reward_kind_ = kind;
+    overlay_shown_ns_ = 0;
     video_end_ns_ = detail::real_time_ns() + video_ns_;
     if (video_ns_ <= 0) finish_video();
+}
+
+void DesktopHost::request_interstitial() {
+    // Headless runs have nobody to close an interstitial; only the window shows one.
+    if (!interactive_ || interstitial_mode_ == InterstitialMode::None) return;
+    std::int64_t now = detail::real_time_ns();
+    if (interstitial_mode_ == InterstitialMode::Capped) {
+        if (now < cap_.first_after_ns) return;
+        if (last_interstitial_ns_ >= 0 && now - last_interstitial_ns_ < cap_.gap_ns) return;
+    }
+    last_interstitial_ns_ = now;
+    overlay_ = Overlay::Interstitial;
+    overlay_shown_ns_ = 0;
+    reward_kind_.clear();
 }
 
 void DesktopHost::finish_video() {
@@ -73,15 +84,22 @@ void DesktopHost::finish_video() {
     overlay_ = Overlay::None;
     reward_kind_.clear();
     Engine::current().post_host_message("AndroidObj", "AdSuccessCallBack", kind);
+    if (interactive_ && watched_listener_) watched_listener_(kind);
 }
 
 void DesktopHost::update() {
-    if (overlay_ == Overlay::RewardedVideo && detail::real_time_ns() >= video_end_ns_) finish_video();
+    if (!interactive_ && overlay_ == Overlay::RewardedVideo && detail::real_time_ns() >= video_end_ns_) finish_video();
+}
+
+void DesktopHost::advance_overlay(std::int64_t real_ns) {
+    if (!interactive_ || overlay_ == Overlay::None || real_ns <= 0) return;
+    overlay_shown_ns_ += real_ns;
+    if (overlay_ == Overlay::RewardedVideo && overlay_shown_ns_ >= video_ns_) finish_video();
 }
 
 float DesktopHost::seconds_left() const {
     if (overlay_ != Overlay::RewardedVideo) return 0.0f;
-    std::int64_t left = video_end_ns_ - detail::real_time_ns();
+    std::int64_t left = interactive_ ? video_ns_ - overlay_shown_ns_ : video_end_ns_ - detail::real_time_ns();
     return left > 0 ? static_cast<float>(left) / 1e9f : 0.0f;
 }
 

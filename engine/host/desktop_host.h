@@ -14,14 +14,19 @@
 // (method, args).
 //
 // Headless runs answer rewarded videos by policy: Watch plays the video for its length in
-// real time (5 s unless set; 0 sends the answer at once, for the next frame), Skip and None
-// send nothing. In interactive mode (the window) the overlay waits for the player instead:
-// a rewarded video counts down and is watched when it reaches 0 (or watch_to_end), skip
-// abandons it; an interstitial stays until close_interstitial. A new request replaces an
+// the engine's real time, the game running on (5 s unless set; 0 sends the answer at once,
+// for the next frame), Skip and None send nothing; they never show an interstitial, as
+// nobody would close it. In interactive mode (the window) the overlays wait for the player
+// instead, and the window steps no engine frame while one shows: it hands the host the
+// time that passes (advance_overlay). A rewarded video counts down by that time and is
+// watched when it reaches 0 (or watch_to_end), skip abandons it; it is always shown, as the
+// player asked for it. An interstitial stays until close_interstitial, and is shown only as
+// often as the interstitial mode lets it (see InterstitialCap). A new request replaces an
 // overlay that is still showing.
 //
 // The frame loop calls update() at the start of every frame, before host messages go out.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +34,17 @@
 namespace sr {
 
 enum class AdPolicy;
+
+// Which interstitials the window shows: as an advert network caps them, every one asked for,
+// or none. A request not shown is still a host call (traced), and nothing comes back.
+enum class InterstitialMode { Capped, All, None };
+
+// The cap, in the engine's real time, which is the time played: it stands still while an
+// advert covers the game.
+struct InterstitialCap {
+    std::int64_t gap_ns = 120'000'000'000;         // none shown within this long of the last
+    std::int64_t first_after_ns = 60'000'000'000;  // none before this long since the start
+};
 
 class DesktopHost {
 public:
@@ -42,6 +58,16 @@ public:
     // The window shows the overlays and lets the player decide; the policy is then unused.
     void set_interactive(bool interactive) { interactive_ = interactive; }
     bool interactive() const { return interactive_; }
+    void set_interstitials(InterstitialMode mode, InterstitialCap cap = {}) {
+        interstitial_mode_ = mode;
+        cap_ = cap;
+    }
+    InterstitialMode interstitial_mode() const { return interstitial_mode_; }
+    // Told of every rewarded video watched to the end in interactive mode, as its answer is
+    // sent (a recording writes the answer down). Empty: nobody is told.
+    void set_watched_listener(std::function<void(const std::string& kind)> listener) {
+        watched_listener_ = std::move(listener);
+    }
     // The page "MoreGame" opens.
     void set_more_games_url(std::string url) { more_games_url_ = std::move(url); }
     const std::string& more_games_url() const { return more_games_url_; }
@@ -51,14 +77,19 @@ public:
     int static_object(int class_id, std::string_view field) const;
     void call(int object_id, std::string_view method, const std::vector<std::string>& args);
 
-    // Finishes a rewarded video whose time has come.
+    // Finishes a rewarded video of a headless run whose time has come.
     void update();
+    // Real time passing while an overlay shows in interactive mode (the game stands still):
+    // a rewarded video that has run its length is watched.
+    void advance_overlay(std::int64_t real_ns);
 
     // The overlay the window shows.
     enum class Overlay { None, RewardedVideo, Interstitial };
     Overlay overlay() const { return overlay_; }
     // Seconds of the rewarded video still to watch (0 when none is showing).
     float seconds_left() const;
+    // Seconds the overlay showing has been up in interactive mode (what its animation shows).
+    float overlay_seconds() const { return static_cast<float>(static_cast<double>(overlay_shown_ns_) * 1e-9); }
     // The reward kind text of the rewarded video showing ("" when none).
     const std::string& reward_kind() const { return reward_kind_; }
     // The rewarded video is watched to the end now: the answer is sent.
@@ -69,6 +100,7 @@ public:
 
 private:
     void request_video(const std::string& kind);
+    void request_interstitial();
     void finish_video();
 
     AdPolicy policy_;
@@ -77,7 +109,12 @@ private:
     std::string more_games_url_ = "https://play.google.com/store/apps/developer?id=SchoolRun";
     Overlay overlay_ = Overlay::None;
     std::string reward_kind_;
-    std::int64_t video_end_ns_ = 0;  // real time when the showing video has been watched
+    std::int64_t video_end_ns_ = 0;      // headless: the engine's real time the video ends at
+    std::int64_t overlay_shown_ns_ = 0;  // interactive: how long the overlay has been up
+    InterstitialMode interstitial_mode_ = InterstitialMode::Capped;
+    InterstitialCap cap_;
+    std::int64_t last_interstitial_ns_ = -1;  // real time the last one was shown (-1: never)
+    std::function<void(const std::string&)> watched_listener_;
 };
 
 }  // namespace sr

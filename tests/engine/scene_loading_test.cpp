@@ -35,6 +35,33 @@ TEST(SceneLoading, PlainLoadSwitchesAtTheEndOfTheFrameAndTheCodeAfterItRuns) {
     EXPECT_NE(rig.engine->trace().last("scene").find(R"("name":"Zorv City")"), std::string::npos);
 }
 
+// A host that shows the frame sees, between the halves, the old scene as the frame left it.
+TEST(SceneLoading, InAFrameRunInTwoHalvesTheSwitchComesWithTheSecond) {
+    LoadRig rig;
+    Probe& menu = *rig.engine->find("Menu")->find_component<Probe>();
+    menu.on_update_do = [](Probe&) { load_scene("Zorv City"); };
+    rig.engine->step_frame();
+    EXPECT_EQ(active_scene_name(), "Main_Menu");
+    EXPECT_TRUE(rig.engine->find("Menu"));
+    EXPECT_THROW(rig.engine->step_frame(), EngineError);
+    rig.engine->finish_frame();
+    EXPECT_EQ(active_scene_name(), "Zorv City");
+    rig.engine->finish_frame();  // nothing left to finish
+    EXPECT_TRUE(rig.engine->find("City"));
+
+    // An asynchronous load allowed in a frame's work takes over with that frame's second half.
+    AsyncLoad op = load_scene_async("Main_Menu");
+    op.set_allow_activation(false);
+    rig.engine->run_frames(SceneManager::async_load_frames + 1);
+    Probe& city = *rig.engine->find("City")->find_component<Probe>();
+    city.on_update_do = [&op](Probe&) { op.set_allow_activation(true); };
+    rig.engine->step_frame();
+    EXPECT_EQ(active_scene_name(), "Zorv City");
+    rig.engine->finish_frame();
+    EXPECT_EQ(active_scene_name(), "Main_Menu");
+    EXPECT_TRUE(op.is_done());
+}
+
 TEST(SceneLoading, TheSceneEventComesBeforeWhatItsBehavioursDoAtCreation) {
     LoadRig rig;
     rig.engine->register_scene("Level", [&](Engine&) {

@@ -17,6 +17,7 @@
 #include "missions/register_missions.h"
 #include "platform/timing.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 #include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
 
@@ -61,6 +62,25 @@ protected:
         EXPECT_TRUE(engine.trace().lines("error").empty());
     }
 
+    // Level 1 gives 1 min 30 s; it is completed with 20 s left, and the player waits on the
+    // completion dialog until well past where 00 : 00 would have come, then taps Next.
+    void expect_completion_outlasts_the_countdown() {
+        engine.run_until([] { return false; }, 70.0f);
+        const Text& time_text = *engine.find("Canvas/HUD/TimeText")->get_component<Text>();
+        const std::string shown = time_text.text();
+        manager->onComplete();
+        engine.run_until([] { return false; }, 60.0f);
+        EXPECT_TRUE(manager->Level_Complete_Dialogbox->active_self());
+        EXPECT_FALSE(manager->Level_Field->active_self());
+        EXPECT_EQ(time_text.text(), shown);
+        EXPECT_EQ(time_scale(), 1.0f);
+        engine.click(engine.find("Canvas/CompleteDialog/Next"));
+        engine.run_frame();
+        EXPECT_EQ(engine.store().get(store_key::level_no), 2);
+        EXPECT_EQ(find_first_active<LevelManage>()->uservalue, 2);
+        EXPECT_TRUE(engine.trace().lines("error").empty());
+    }
+
     Engine engine;
     std::shared_ptr<ContentLibrary> library;
     Ref<LevelManage> manager;
@@ -93,6 +113,39 @@ TEST_F(GameplaySceneTest, PauseResumeCompleteAndNextWorkThroughTheScenesButtons)
     EXPECT_EQ(engine.store().get(store_key::level_no), 8);
     EXPECT_EQ(engine.active_scene_name(), "Zorv City");
     EXPECT_TRUE(engine.trace().lines("error").empty());
+}
+
+// The HUD's scheme button and the pause dialog's Controls button step one and the same
+// cycle (the chosen vehicle's switch), whichever of them is pressed.
+TEST_F(GameplaySceneTest, TheHudAndThePauseDialogSchemeButtonsStepOneCycle) {
+    open(2, 7);
+    const OnScreenControls& controls = *engine.find("Canvas/Controls")->get_component<OnScreenControls>();
+    auto press_in_pause_dialog = [&] {
+        press("Pause");
+        engine.run_frames(70);
+        engine.click(engine.find("Canvas/PauseDialog/Controls"));
+        press("Resume");
+        engine.run_frame();
+    };
+    engine.click(engine.find("Canvas/HUD/ControlButton"));
+    EXPECT_EQ(controls.scheme(), 1);
+    press_in_pause_dialog();
+    EXPECT_EQ(controls.scheme(), 2);
+    engine.click(engine.find("Canvas/HUD/ControlButton"));
+    EXPECT_EQ(controls.scheme(), 0);
+    press_in_pause_dialog();
+    EXPECT_EQ(controls.scheme(), 1);
+    EXPECT_TRUE(engine.trace().lines("error").empty());
+}
+
+TEST_F(GameplaySceneTest, ACompletedLevelStaysCompletedPastItsCountdownInBusMode) {
+    open(1, 7);
+    expect_completion_outlasts_the_countdown();
+}
+
+TEST_F(GameplaySceneTest, ACompletedLevelStaysCompletedPastItsCountdownInCarMode) {
+    open(1, 2);
+    expect_completion_outlasts_the_countdown();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "engine/errors.h"
 #include "platform/android.h"
 #include "systems_rig.h"
@@ -117,33 +118,80 @@ TEST(DesktopHost, TheWindowsOverlaysWaitForThePlayer) {
     HostScene rig(AdPolicy::None, 5'000'000'000);  // the policy does not apply to the window
     DesktopHost& host = rig.engine->host();
     host.set_interactive(true);
+    host.set_interstitials(InterstitialMode::All);
+    constexpr std::int64_t second = 1'000'000'000;
 
     HostScene::activity().call("GameVideo1", {"3"});
     EXPECT_EQ(host.overlay(), DesktopHost::Overlay::RewardedVideo);
     EXPECT_EQ(host.reward_kind(), "3");
-    rig.engine->run_frames(60);
+    // The video counts the window's time, not the engine's (whose frames stand still).
+    rig.engine->run_frames(600);
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::RewardedVideo);
+    host.advance_overlay(second);
     EXPECT_NEAR(host.seconds_left(), 4.0f, 0.02f);
     host.skip();  // abandoned: nothing comes back
     EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
-    rig.engine->run_frames(400);
+    host.advance_overlay(10 * second);
+    rig.engine->run_frames(2);
     EXPECT_TRUE(rig.answers().empty());
 
+    std::vector<std::string> told;
+    host.set_watched_listener([&](const std::string& kind) { told.push_back(kind); });
     HostScene::activity().call("GameVideo1", {"1"});
     host.watch_to_end();
     rig.engine->run_frame();
     EXPECT_EQ(rig.answers(), Lines{"AdSuccessCallBack(1)"});
 
     HostScene::activity().call("GameVideo1", {"4"});  // left to run out: watched
-    rig.engine->run_frames(306);
-    EXPECT_EQ(rig.answers(), (Lines{"AdSuccessCallBack(1)", "AdSuccessCallBack(4)"}));
+    host.advance_overlay(5 * second - 1);
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::RewardedVideo);
+    host.advance_overlay(1);
     EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
+    rig.engine->run_frame();
+    EXPECT_EQ(rig.answers(), (Lines{"AdSuccessCallBack(1)", "AdSuccessCallBack(4)"}));
+    EXPECT_EQ(told, (Lines{"1", "4"}));
 
     HostScene::activity().call("InsertScreen");
-    rig.engine->run_frames(600);
+    host.advance_overlay(600 * second);
     EXPECT_EQ(host.overlay(), DesktopHost::Overlay::Interstitial);
     host.close_interstitial();
     EXPECT_EQ(host.overlay(), DesktopHost::Overlay::None);
     EXPECT_EQ(rig.answers().size(), 2u);
+}
+
+TEST(DesktopHost, InterstitialsAreCappedByTheTimePlayed) {
+    HostScene rig(AdPolicy::None, 5'000'000'000);
+    DesktopHost& host = rig.engine->host();
+    host.set_interactive(true);
+    host.set_interstitials(InterstitialMode::Capped, InterstitialCap{120'000'000'000, 60'000'000'000});
+    // Asks for one at a given second of the engine's real time; says whether it showed.
+    auto ask_at = [&](int second) {
+        rig.engine->run_until([&] { return rig.engine->clock().real_ns >= second * 1'000'000'000LL; }, 1e6f);
+        HostScene::activity().call("InsertScreen");
+        bool shown = host.overlay() == DesktopHost::Overlay::Interstitial;
+        host.close_interstitial();
+        return shown;
+    };
+    EXPECT_FALSE(ask_at(59)) << "too soon after the start";
+    EXPECT_TRUE(ask_at(61));
+    EXPECT_FALSE(ask_at(62)) << "a second request within 120 s";
+    EXPECT_FALSE(ask_at(180));
+    EXPECT_TRUE(ask_at(181));
+    // Shown or not, each request is the host call it is, and none brings an answer.
+    EXPECT_EQ(rig.engine->trace().count("host_call"), 5);
+    EXPECT_TRUE(rig.answers().empty());
+
+    struct Case {
+        InterstitialMode mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{InterstitialMode::All, true}, Case{InterstitialMode::None, false}}) {
+        host.set_interstitials(c.mode);
+        EXPECT_EQ(ask_at(182), c.shown);
+    }
+    // Rewarded videos show whatever the interstitials' mode: the player asked for them.
+    HostScene::activity().call("GameVideo1", {"2"});
+    EXPECT_EQ(host.overlay(), DesktopHost::Overlay::RewardedVideo);
 }
 
 }  // namespace

@@ -125,6 +125,25 @@ TEST_F(Mixer, SwitchedOffSourceFallsSilentAtOnce) {
     }
 }
 
+// While the game is paused its sounds stand still and go on afterwards from where they were.
+TEST_F(Mixer, PausedMixerIsSilentAndResumesEachVoiceWhereItStood) {
+    source("Left").play_one_shot(beep);  // 0.1 s of sound
+    mixer.update(engine.world());
+    std::vector<float> whole = mix(rate / 10);
+    source("Right").play_one_shot(beep);
+    mixer.update(engine.world());
+    std::vector<float> first = mix(1000);
+    mixer.set_paused(true);
+    EXPECT_EQ(peak(mix(rate)), 0.0f);
+    EXPECT_EQ(mixer.voice_count(), 1);
+    mixer.set_paused(false);
+    std::vector<float> rest = mix(rate / 10 - 1000);
+    first.insert(first.end(), rest.begin(), rest.end());
+    EXPECT_EQ(first, whole);
+    mix(rate);
+    EXPECT_EQ(mixer.voice_count(), 0);
+}
+
 TEST_F(Mixer, PlayingLoopKeepsSoundingUntilTheSourceStops) {
     AudioSourceImpl& hum_source = source("Right");
     hum_source.loop = true;

@@ -12,6 +12,7 @@
 #include "frontend/advert_overlay.h"
 #include "frontend/player_session.h"
 #include "platform/android.h"
+#include "platform/vehicle.h"
 #include "sdl_events.h"
 
 namespace sr::window_test {
@@ -99,6 +100,34 @@ TEST_F(Input, OnScreenControlsHoldTheirButtonAndTheWheelTurnsByDragging) {
     EXPECT_EQ(fixture.engine->input().wheel(), 0.0f);
 }
 
+// Reaching for a button with the mouse must not steer: in the tilt scheme the mouse tilts
+// only while its right button is held.
+TEST_F(Input, InTheTiltSchemeTheMouseTiltsOnlyWhileItsRightButtonIsHeld) {
+    fixture.object("Canvas/Controls").find_component<OnScreenControls>()->set_scheme(1);
+    auto right_button = [&](bool down) {
+        SDL_Event e = mouse_event(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, 1200, 100);
+        e.button.button = SDL_BUTTON_RIGHT;
+        send(e);
+    };
+    send(mouse_event(SDL_MOUSEMOTION, 1200, 100));
+    frames(1);
+    EXPECT_EQ(fixture.engine->input().tilt(), 0.0f);
+    right_button(true);
+    frames(1);
+    EXPECT_EQ(fixture.engine->input().tilt(), 1.0f);
+    send(mouse_event(SDL_MOUSEMOTION, 512, 100));  // left of the middle: a quarter tilt
+    frames(1);
+    EXPECT_NEAR(fixture.engine->input().tilt(), -0.25f, 0.01f);
+    right_button(false);
+    frames(1);
+    EXPECT_EQ(fixture.engine->input().tilt(), 0.0f);
+    // Q and E tilt as before.
+    send(key_event(SDLK_q, true));
+    frames(1);
+    EXPECT_EQ(fixture.engine->input().tilt(), -1.0f);
+    send(key_event(SDLK_q, false));
+}
+
 TEST_F(Input, TwoFingersSteerAndTapAtOnce) {
     Spot left = at("Canvas/Controls/LeftMove"), go = at("Canvas/Go");
     send(finger_event(SDL_FINGERDOWN, 1, left));
@@ -134,6 +163,7 @@ TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
 }
 
 TEST_F(Input, EscapeLeavesAnAdvertWithoutReachingTheGame) {
+    fixture.engine->host().set_interstitials(InterstitialMode::All);
     HostObject activity = HostClass::open(host_player_class).static_object(host_activity_field);
     struct Advert {
         const char* method;

@@ -65,6 +65,19 @@ TEST_F(PlayCommand, ScreenshotRunsHeadlessAndWritesAPng) {
     EXPECT_TRUE(is_png(png));
 }
 
+TEST_F(PlayCommand, BadAdvertSettingsStopTheGameNamingTheFileAndTheField) {
+    fs::path content = dir / "content";
+    fs::copy(fs::path(SCHOOLRUN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "settings.json", std::ios::trunc) << R"({"interstitial_gap_s": "two minutes"})";
+    fs::path png = dir / "menu.png";
+    EXPECT_EQ(run("play --frames 1 --content '" + content.string() + "' --screenshot '" + png.string() + "'"), 1);
+    EXPECT_THAT(err(), HasSubstr((content / "settings.json").string()));
+    EXPECT_THAT(err(), HasSubstr("\"interstitial_gap_s\""));
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_NE(run("play --adverts sometimes --screenshot '" + png.string() + "'"), 0);
+    EXPECT_THAT(err(), HasSubstr("--adverts"));
+}
+
 TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
     fs::path png = dir / "level.png";
     std::ofstream(dir / "shot.txt") << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot \""

@@ -70,7 +70,7 @@ std::vector<ComponentKind> make_kinds() {
                          Data d(j, c);
                          o.add_component<RigidBody>().set_kinematic(d.boolean("kinematic", false));
                      }});
-    kinds.push_back({"BoxCollider", {{"size", K::Vec2}, {"center", K::Vec2}, {"trigger", K::Bool}},
+    kinds.push_back({"BoxCollider", {{"size", K::Vec2, {}, Range::Size}, {"center", K::Vec2, {}, Range::Position}, {"trigger", K::Bool}},
                      prototype_of<BoxCollider>(), [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& box = o.add_component<BoxCollider>();
@@ -78,7 +78,7 @@ std::vector<ComponentKind> make_kinds() {
                          std::tie(box.center_x, box.center_z) = d.vec2("center", {0.0f, 0.0f});
                          box.set_trigger(d.boolean("trigger", false));
                      }});
-    kinds.push_back({"CircleCollider", {{"radius", K::Number}, {"center", K::Vec2}, {"trigger", K::Bool}},
+    kinds.push_back({"CircleCollider", {{"radius", K::Number, {}, Range::Size}, {"center", K::Vec2, {}, Range::Position}, {"trigger", K::Bool}},
                      prototype_of<CircleCollider>(), [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& circle = o.add_component<CircleCollider>();
@@ -214,7 +214,7 @@ std::vector<ComponentKind> make_kinds() {
                      }});
     kinds.push_back({"Renderer",
                      {{"shape", K::Choice, {"box", "circle", "road", "person", "vehicle", "marker", "zone"}},
-                      {"size", K::Vec2},
+                      {"size", K::Vec2, {}, Range::Size},
                       {"color", K::Color},
                       {"layer", K::Int},
                       {"label", K::String},
@@ -236,8 +236,8 @@ std::vector<ComponentKind> make_kinds() {
                       {"turn_rate", K::Number},
                       {"grip", K::Number},
                       {"reverse_speed", K::Number},
-                      {"length", K::Number},
-                      {"width", K::Number}},
+                      {"length", K::Number, {}, Range::Size},
+                      {"width", K::Number, {}, Range::Size}},
                      prototype_of<VehicleDrive>(), [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& v = o.add_component<VehicleDrive>();

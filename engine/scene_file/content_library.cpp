@@ -50,7 +50,7 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
             else
                 for (const auto& [alias, scene] : doc->items()) {
                     if (!scene.is_string()) faults_.push_back({file, "", alias, "expected a scene name"});
-                    // The engine opens a scene file before an alias of the same name: such an alias would never be used.
+                    // The engine opens a scene file before an alias of the same name: the alias is never used.
                     else if (files_.count(alias))
                         faults_.push_back({file, "", alias,
                                            "is the name of a scene file (" + display_path(files_.at(alias)) +

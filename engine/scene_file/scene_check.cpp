@@ -18,8 +18,9 @@ using nlohmann::json;
 namespace limits = content_limits;
 
 double limit_of(Range range) {
-    return range == Range::Position ? limits::max_position : range == Range::Size ? limits::max_size
-                                                                                    : limits::max_magnitude;
+    return range == Range::Position ? limits::max_position
+           : range == Range::Size   ? limits::max_size
+                                    : limits::max_magnitude;
 }
 
 // A number the key's range allows: sizes are above 0 as well.
@@ -29,7 +30,8 @@ bool in_range(const json& v, Range range) {
 }
 
 std::string range_words(Range range) {
-    if (range == Range::Size) return "above 0 and at most " + std::to_string(static_cast<long long>(limits::max_size)) + " metres";
+    if (range == Range::Size)
+        return "above 0 and at most " + std::to_string(static_cast<long long>(limits::max_size)) + " metres";
     if (range == Range::Position) return limits::range_text(limits::max_position) + " metres";
     return limits::range_text(limits::max_magnitude);
 }
@@ -108,26 +110,32 @@ bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& f
         ++objects;
         check_object(object);
         const Vec3& p = object.position;
-        double reach = placed.reach + placed.scale * std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+        double reach =
+            placed.reach + placed.scale * std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
         double scale = placed.scale * std::max({std::fabs(double(object.scale.x)), std::fabs(double(object.scale.y)),
                                                 std::fabs(double(object.scale.z))});
         if (reach > limits::max_position && placed.reach <= limits::max_position)
-            fault(object.path, "position", "lies up to " + std::to_string(static_cast<long long>(reach)) +
-                                               " metres from the origin with its parents' positions and scales; the "
-                                               "limit is " + std::to_string(static_cast<long long>(limits::max_position)));
+            fault(object.path, "position",
+                  "lies up to " + std::to_string(static_cast<long long>(reach)) +
+                      " metres from the origin with its parents' positions and scales; the "
+                      "limit is " +
+                      std::to_string(static_cast<long long>(limits::max_position)));
         if (scale > limits::max_scale && placed.scale <= limits::max_scale)
-            fault(object.path, "scale", "its scale and its parents' multiply to more than " +
-                                            std::to_string(static_cast<long long>(limits::max_scale)));
+            fault(object.path, "scale",
+                  "its scale and its parents' multiply to more than " +
+                      std::to_string(static_cast<long long>(limits::max_scale)));
         for (const auto& c : object.components) {
             if (c.type == "BoxCollider" || c.type == "CircleCollider") ++colliders;
             if (c.type == "RigidBody") ++bodies;
         }
-        for (auto it = object.children.rbegin(); it != object.children.rend(); ++it) stack.push_back({&*it, reach, scale});
+        for (auto it = object.children.rbegin(); it != object.children.rend(); ++it)
+            stack.push_back({&*it, reach, scale});
     }
     auto count_fault = [&](std::size_t count, std::size_t limit, const char* what) {
         if (count > limit)
-            fault("", "", "the scene has " + std::to_string(count) + " " + what + "; a scene may have at most " +
-                              std::to_string(limit) + " (content/README.md says why)");
+            fault("", "",
+                  "the scene has " + std::to_string(count) + " " + what + "; a scene may have at most " +
+                      std::to_string(limit) + " (content/README.md says why)");
     };
     count_fault(objects, limits::max_objects, "objects");
     count_fault(colliders, limits::max_colliders, "colliders");
@@ -189,7 +197,8 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             break;
         case K::Number:
             if (!value.is_number()) problem = "expected a number, got " + json_kind(value);
-            else if (!in_range(value, key.range)) problem = "expected a number " + range_words(key.range) + ", got " + value.dump();
+            else if (!in_range(value, key.range))
+                problem = "expected a number " + range_words(key.range) + ", got " + value.dump();
             break;
         case K::Int:
             if (!whole_int32(value)) problem = "expected a whole number, got " + json_kind(value);

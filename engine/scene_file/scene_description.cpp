@@ -82,7 +82,8 @@ public:
                 else fault(obj.path, "active", "expected a bool, got " + json_kind(value));
             } else if (key == "position") {
                 float p[3];
-                if (read_floats(value, 3, p, content_limits::max_position)) obj.position = {p[0], p[1], p[2]};
+                if (read_floats(value, 3, p, content_limits::max_position))
+                    obj.position = {p[0], p[1], p[2]};
                 else
                     fault(obj.path, "position",
                           "expected [x, y, z], each " + content_limits::range_text(content_limits::max_position) +
@@ -92,8 +93,9 @@ public:
                 if (read_floats(value, 3, s, content_limits::max_scale) && s[0] != 0 && s[1] != 0 && s[2] != 0)
                     obj.scale = {s[0], s[1], s[2]};
                 else
-                    fault(obj.path, "scale", "expected [x, y, z], each not 0 and " +
-                                                 content_limits::range_text(content_limits::max_scale));
+                    fault(
+                        obj.path, "scale",
+                        "expected [x, y, z], each not 0 and " + content_limits::range_text(content_limits::max_scale));
             } else if (key == "rotation") {
                 read_rotation(value, obj);
             } else if (key == "components") {

@@ -1,16 +1,17 @@
 #include "engine/store/progress_store.h"
 
-#include "engine/store/progress_store.h"
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
-#include <sqlite3.h>
-#include <sys/file.h>
-#include <unistd.h>
+
+#include "engine/store/progress_store.h"
 
 namespace sr {
 

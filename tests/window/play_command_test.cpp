@@ -80,8 +80,10 @@ TEST_F(PlayCommand, BadAdvertSettingsStopTheGameNamingTheFileAndTheField) {
 
 TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
     fs::path png = dir / "level.png";
-    std::ofstream(dir / "shot.txt") << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot level.png\n";
-    ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null --output-dir '" + dir.string() + "'"), 0)
+    std::ofstream(dir / "shot.txt")
+        << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot level.png\n";
+    ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null --output-dir '" + dir.string() + "'"),
+              0)
         << err();
     EXPECT_TRUE(is_png(png));
     EXPECT_THAT(err(), ::testing::Not(HasSubstr("not available")));

@@ -119,10 +119,14 @@ void add_script_command(CLI::App& app) {
             }
         }
         std::cout.flush();
-        if (trace_failed || !std::cout) {
-            std::cerr << "script: "
-                      << (trace_file ? "the trace " + trace_file->target().string() : std::string("standard output"))
+        if (trace_failed && trace_file) {
+            std::cerr << "script: the trace " << trace_file->target().string()
                       << " could not be written in full (a full disk or a closed pipe); the run failed\n";
+            code = 1;
+        }
+        if (!std::cout) {
+            std::cerr << "script: standard output could not be written in full (a full disk or a closed pipe); the run "
+                         "failed\n";
             code = 1;
         }
         if (code != 0) throw CLI::RuntimeError(code);

@@ -42,6 +42,10 @@ void add_store_command(CLI::App& app) {
     store->add_flag("--any-key", options->any_key, "set: allow a key the game does not use");
     store->callback([options, store_option] {
         std::string path = options->store;
+        if (store_option->count() > 0 && path.empty()) {
+            std::cerr << "store: --store needs a file name (or :memory:)\n";
+            throw CLI::RuntimeError(2);
+        }
         if (store_option->count() == 0) {
             try {
                 path = ProgressStore::default_path().string();

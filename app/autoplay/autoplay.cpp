@@ -168,6 +168,15 @@ int play_levels(const Options& options, const EngineOptions& engine_options, con
             err << describe_faults(faults) << "\n";
             return 1;
         }
+        // A scene missing on the way would only show as a screen that never came.
+        for (const char* scene : {"Main_Menu", "Loading", "LevelSelection", "CarSelect", "SkySelect", "WeatherSelect",
+                                  "GamePlay"}) {
+            if (engine.has_scene(scene)) continue;
+            err << "autoplay: the content has no scene \"" << scene << "\" (no "
+                << (options.content / "scenes" / (std::string(scene) + ".json")).string()
+                << " and no alias of that name), which the game opens on the way to a level\n";
+            return 1;
+        }
         RoadGraph roads = RoadGraph::load(options.content / "roads.json");
         Session session(engine);
         MenuPlayer menus(session);

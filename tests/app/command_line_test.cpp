@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -251,6 +252,32 @@ TEST_F(CommandLineTest, CountsTimesAndMistakesAreUsageErrors) {
     Result r = run("autoplay --levels 1 --record '" + (dir / "missing" / "pictures").string() + "'");
     EXPECT_NE(r.code, 0);
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Broken content gives a message that says what is wrong, not what it led to.
+TEST_F(CommandLineTest, BrokenContentIsNamedPlainly) {
+    fs::path content = dir / "content";
+    fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    struct Case {
+        std::function<void()> breakage;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {[&] { fs::remove(content / "scenes" / "Loading.json"); },
+         "autoplay: the content has no scene \"Loading\""},
+        {[&] { std::ofstream(content / "roads.json") << "{\"lane_offset\": 1.5, \"nodes\": [}"; },
+         "roads.json: line 1, column 32: malformed JSON"},
+        {[&] { std::ofstream(content / "roads.json") << "{\"nodes\": []}"; }, "roads.json: key 'lane_offset' not found"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(content);
+        fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+        c.breakage();
+        Result r = run("autoplay --levels 1 --content '" + content.string() + "'");
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_THAT(r.err, HasSubstr(c.reason));
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("json.exception")));
+    }
 }
 
 // store never aborts: no home folder, an empty file, a crafted file.

@@ -244,6 +244,14 @@ TEST_F(StoreFiles, ASecondOpenerIsRefusedWhileTheFirstHoldsTheFile) {
         EXPECT_NE(std::string(e.what()).find("in use by another running copy"), std::string::npos) << e.what();
     }
     EXPECT_EQ(first.get("LevelNo"), 2);  // the first copy is undisturbed
+    // By another name for the same file, too: the lock sits beside the file itself.
+    fs::create_symlink(p, dir_ / "link.db");
+    try {
+        second.open((dir_ / "link.db").string());
+        ADD_FAILURE() << "opened twice through a link";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("in use by another running copy"), std::string::npos) << e.what();
+    }
     first.close();
     second.open(p.string());
     EXPECT_EQ(second.get("LevelNo"), 2);

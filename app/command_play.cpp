@@ -17,6 +17,7 @@
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene_file/content_library.h"
+#include "engine/scene_file/json_file.h"
 #include "engine/store/progress_store.h"
 #include "platform/reflection.h"
 #if SCHOOLRUN_HAS_WINDOW
@@ -53,9 +54,13 @@ InterstitialMode interstitial_mode(const std::string& name) {
 void apply_settings(Engine& engine, const std::filesystem::path& content_dir, InterstitialMode mode) {
     const std::filesystem::path file = content_dir / "settings.json";
     InterstitialCap cap;
-    std::ifstream in(file);
-    if (in) {
-        auto settings = nlohmann::json::parse(in, nullptr, false);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        // Read as every content file is: nesting and repeated keys are faults with their line.
+        std::vector<SceneFault> faults;
+        auto read = read_json_file(file, file.string(), faults);
+        if (!read) throw std::runtime_error(describe_faults(faults));
+        const nlohmann::json& settings = *read;
         if (!settings.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
         if (settings.contains("more_apps_url") && settings["more_apps_url"].is_string())
             engine.host().set_more_games_url(settings["more_apps_url"].get<std::string>());

@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // Help asked for is a success; every mistake on the command line is a usage error.
         return app.exit(e) == 0 ? 0 : 2;
+    } catch (const std::exception& e) {
+        // Whatever a command did not foresee ends in a message, never in an abort.
+        std::cerr << "schoolrun: " << e.what() << "\n";
+        return 1;
     }
     // What a command printed is its result: a full disk or a closed pipe must not pass for success.
     std::cout.flush();

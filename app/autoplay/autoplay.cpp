@@ -169,8 +169,8 @@ int play_levels(const Options& options, const EngineOptions& engine_options, con
             return 1;
         }
         // A scene missing on the way would only show as a screen that never came.
-        for (const char* scene : {"Main_Menu", "Loading", "LevelSelection", "CarSelect", "SkySelect", "WeatherSelect",
-                                  "GamePlay"}) {
+        for (const char* scene :
+             {"Main_Menu", "Loading", "LevelSelection", "CarSelect", "SkySelect", "WeatherSelect", "GamePlay"}) {
             if (engine.has_scene(scene)) continue;
             err << "autoplay: the content has no scene \"" << scene << "\" (no "
                 << (options.content / "scenes" / (std::string(scene) + ".json")).string()

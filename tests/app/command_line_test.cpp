@@ -147,7 +147,8 @@ TEST_F(CommandLineTest, OutputsNeverNameWhatTheRunReadsOrKeeps) {
     std::ofstream(script) << "store LevelNo 5\nopen Main_Menu\nframes 2\n";
     fs::path content = dir / "content";
     fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
-    const std::vector<fs::path> kept = {store, player, script, content / "assets.json", content / "scenes" / "Loading.json"};
+    const std::vector<fs::path> kept = {store, player, script, content / "assets.json",
+                                        content / "scenes" / "Loading.json"};
     std::vector<std::string> before;
     for (const auto& f : kept) before.push_back(slurp(f));
 
@@ -166,15 +167,16 @@ TEST_F(CommandLineTest, OutputsNeverNameWhatTheRunReadsOrKeeps) {
         {"script " + s + " --trace '" + (content / "scenes" / "new.json").string() + "'", "the game's content folder"},
         {"autoplay --levels 1 --content '" + content.string() + "' " + p + " --trace '" + store + "'",
          "will not write over the progress store in use"},
-        {"autoplay --levels 1 --content '" + content.string() + "' --trace '" + (dir / "data" / "schoolrun" / "." /
-                                                                                "progress.db").string() + "'",
+        {"autoplay --levels 1 --content '" + content.string() + "' --trace '" +
+             (dir / "data" / "schoolrun" / "." / "progress.db").string() + "'",
          "will not write over the player's progress store"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
         EXPECT_THAT(r.err, HasSubstr(c.reason)) << c.args;
-        for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(slurp(kept[i]), before[i]) << kept[i] << " after " << c.args;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(slurp(kept[i]), before[i]) << kept[i] << " after " << c.args;
     }
     EXPECT_FALSE(fs::exists(content / "scenes" / "new.json"));
     EXPECT_THAT(run("store show").out, HasSubstr("LevelNo = 6"));
@@ -263,11 +265,11 @@ TEST_F(CommandLineTest, BrokenContentIsNamedPlainly) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {[&] { fs::remove(content / "scenes" / "Loading.json"); },
-         "autoplay: the content has no scene \"Loading\""},
+        {[&] { fs::remove(content / "scenes" / "Loading.json"); }, "autoplay: the content has no scene \"Loading\""},
         {[&] { std::ofstream(content / "roads.json") << "{\"lane_offset\": 1.5, \"nodes\": [}"; },
          "roads.json: line 1, column 32: malformed JSON"},
-        {[&] { std::ofstream(content / "roads.json") << "{\"nodes\": []}"; }, "roads.json: key 'lane_offset' not found"},
+        {[&] { std::ofstream(content / "roads.json") << "{\"nodes\": []}"; },
+         "roads.json: key 'lane_offset' not found"},
     };
     for (const Case& c : cases) {
         fs::remove_all(content);
@@ -287,8 +289,8 @@ TEST_F(CommandLineTest, StoreNeverAborts) {
     EXPECT_EQ(fs::file_size(dir / "empty.db"), 0u);
     EXPECT_FALSE(fs::exists(dir / "empty.db.lock"));
 
-    std::string command = "env -u HOME -u XDG_DATA_HOME '" + schoolrun().string() + "' store show 2>'" +
-                          (dir / "err.txt").string() + "'";
+    std::string command =
+        "env -u HOME -u XDG_DATA_HOME '" + schoolrun().string() + "' store show 2>'" + (dir / "err.txt").string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

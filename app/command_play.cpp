@@ -12,10 +12,12 @@
 #include "app/commands.h"
 #include "app/content_dir.h"
 #include "app/register_game.h"
+#include "app/run_files.h"
 #include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene_file/content_library.h"
+#include "engine/scene_file/json_file.h"
 #include "engine/store/progress_store.h"
 #include "platform/reflection.h"
 #if SCHOOLRUN_HAS_WINDOW
@@ -52,9 +54,13 @@ InterstitialMode interstitial_mode(const std::string& name) {
 void apply_settings(Engine& engine, const std::filesystem::path& content_dir, InterstitialMode mode) {
     const std::filesystem::path file = content_dir / "settings.json";
     InterstitialCap cap;
-    std::ifstream in(file);
-    if (in) {
-        auto settings = nlohmann::json::parse(in, nullptr, false);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        // Read as every content file is: nesting and repeated keys are faults with their line.
+        std::vector<SceneFault> faults;
+        auto read = read_json_file(file, file.string(), faults);
+        if (!read) throw std::runtime_error(describe_faults(faults));
+        const nlohmann::json& settings = *read;
         if (!settings.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
         if (settings.contains("more_apps_url") && settings["more_apps_url"].is_string())
             engine.host().set_more_games_url(settings["more_apps_url"].get<std::string>());
@@ -83,9 +89,20 @@ int play(const PlayOptions& o) {
     // A headless picture never touches the player's progress unless asked to.
     engine_options.store_path =
         !o.store.empty() ? o.store : (headless ? std::string(":memory:") : ProgressStore::default_path().string());
+    std::filesystem::path content_dir = o.content.empty() ? default_content_dir() : std::filesystem::path(o.content);
+    // The picture and the recording must never land on the progress or the content.
+    GuardedFiles guarded = files_read_by_run(engine_options.store_path, content_dir);
+    for (const auto& [option, file] : {std::pair{"--screenshot", o.screenshot}, std::pair{"--record", o.record}}) {
+        if (file.empty()) continue;
+        try {
+            guarded.check(file);
+        } catch (const OutputError& e) {
+            std::cerr << "play: " << option << " " << e.what() << "\n";
+            return 2;
+        }
+    }
     register_game_behaviours(BehaviourRegistry::instance());
     Engine engine(engine_options);
-    std::filesystem::path content_dir = o.content.empty() ? default_content_dir() : std::filesystem::path(o.content);
     std::vector<SceneFault> faults;
     auto library = load_content(engine, content_dir, faults);
     if (!faults.empty()) {
@@ -101,7 +118,7 @@ int play(const PlayOptions& o) {
 
     if (headless) {
         engine.open_scene(o.scene);
-        engine.run_frames(static_cast<int>(o.frames < 0 ? 60 : o.frames));
+        engine.run_frames(o.frames < 0 ? 60 : static_cast<int>(o.frames));
         save_screenshot(engine, o.screenshot);
         return 0;
     }
@@ -143,7 +160,8 @@ void add_play_command(CLI::App& app) {
                              "the progress store file (default: the player's; in memory with --screenshot)");
     play_command->add_option("--content", options->content, "the content folder (default: the game's)");
     play_command->add_option("--scene", options->scene, "the scene to start in (default: Main_Menu)");
-    play_command->add_option("--frames", options->frames, "stop after N frames (with --screenshot: default 60)");
+    play_command->add_option("--frames", options->frames, "stop after N frames (with --screenshot: default 60)")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{max_frame_count}));
     play_command->add_option("--screenshot", options->screenshot,
                              "run headless and write the last frame to this PNG file (no display needed)");
     play_command->add_option("--record", options->record, "write the session's inputs to this scenario script");

@@ -1,18 +1,20 @@
 // schoolrun script FILE|-: a scenario run headless; the trace on standard output (or --trace
 // FILE), exit 0 when every expectation held, 1 when one did not, 2 for an unreadable script.
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
-
-#include <CLI/CLI.hpp>
 
 #include "app/commands.h"
 #include "app/content_dir.h"
 #include "app/register_game.h"
+#include "app/run_files.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
+#include "engine/trace.h"
 #include "platform/reflection.h"
 
 namespace sr {
@@ -24,6 +26,7 @@ void add_script_command(CLI::App& app) {
         std::vector<std::string> events;
         std::string store = ":memory:";
         std::string content;
+        std::string output_dir = ".";
     };
     auto options = std::make_shared<Options>();
     CLI::App* script = app.add_subcommand("script", "run a scenario: commands in, trace out, expectations checked");
@@ -32,6 +35,8 @@ void add_script_command(CLI::App& app) {
     script->add_option("--events", options->events, "keep only these trace events (a,b,...)")->delimiter(',');
     script->add_option("--store", options->store, "the progress store file (default: a fresh one in memory)");
     script->add_option("--content", options->content, "the content folder (default: the game's)");
+    script->add_option("--output-dir", options->output_dir,
+                       "the folder the script's screenshot files go in (default: the current folder)");
     script->callback([options] {
         std::string text;
         std::string shown = options->file == "-" ? "<stdin>" : options->file;
@@ -57,40 +62,73 @@ void add_script_command(CLI::App& app) {
             throw CLI::RuntimeError(2);
         }
 
-        std::ofstream trace_file;
+        if (!known_trace_events(options->events, std::cerr, "script")) throw CLI::RuntimeError(2);
+        std::filesystem::path content =
+            options->content.empty() ? default_content_dir() : std::filesystem::path(options->content);
+        // A trace or a picture must never land on the progress, the script or the content.
+        GuardedFiles guarded = files_read_by_run(options->store, content, options->file);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options->output_dir, ec)) {
+            std::cerr << "script: --output-dir " << options->output_dir << ": no such folder\n";
+            throw CLI::RuntimeError(2);
+        }
+        std::unique_ptr<OutputFile> trace_file;
         EngineOptions engine_options;
         engine_options.trace = &std::cout;
         if (!options->trace.empty()) {
-            trace_file.open(options->trace, std::ios::binary | std::ios::trunc);
-            if (!trace_file) {
-                std::cerr << options->trace << ": cannot be written\n";
+            try {
+                guarded.check(options->trace);
+                trace_file = std::make_unique<OutputFile>(options->trace);
+            } catch (const OutputError& e) {
+                std::cerr << "script: --trace " << e.what() << "\n";
                 throw CLI::RuntimeError(2);
             }
-            engine_options.trace = &trace_file;
+            engine_options.trace = &trace_file->stream();
         }
         engine_options.trace_events = options->events;
         engine_options.store_path = options->store;
 
         int code = 0;
+        bool trace_failed = false;
         try {
             register_game_behaviours(BehaviourRegistry::instance());
             Engine engine(engine_options);
             std::vector<SceneFault> faults;
-            auto library =
-                load_content(engine, options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), faults);
+            auto library = load_content(engine, content, faults);
             if (!faults.empty()) {
                 std::cerr << describe_faults(faults) << "\n";
                 throw CLI::RuntimeError(1);
             }
             ScriptRunner runner(engine, std::cout, std::cerr, library.get());
+            runner.set_outputs(options->output_dir, guarded);
             code = runner.run(parsed);
+            trace_failed = engine.trace().write_failed();
         } catch (const CLI::RuntimeError&) {
             throw;
         } catch (const std::exception& e) {
             std::cerr << shown << ": " << e.what() << "\n";
             code = 1;
         }
+        // The trace of a failed run is the one worth reading, so it is kept whatever the result.
+        if (trace_file && !trace_failed) {
+            try {
+                trace_file->commit();
+            } catch (const OutputError& e) {
+                std::cerr << "script: the trace " << e.what() << "\n";
+                code = 1;
+            }
+        }
         std::cout.flush();
+        if (trace_failed && trace_file) {
+            std::cerr << "script: the trace " << trace_file->target().string()
+                      << " could not be written in full (a full disk or a closed pipe); the run failed\n";
+            code = 1;
+        }
+        if (!std::cout) {
+            std::cerr << "script: standard output could not be written in full (a full disk or a closed pipe); the run "
+                         "failed\n";
+            code = 1;
+        }
         if (code != 0) throw CLI::RuntimeError(code);
     });
 }

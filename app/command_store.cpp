@@ -37,11 +37,23 @@ void add_store_command(CLI::App& app) {
         ->check(CLI::IsMember({"show", "set", "reset"}));
     store->add_option("key", options->key, "set: the key");
     store->add_option("value", options->value, "set: the whole number to store");
-    store->add_option("--store", options->store, "the store file (default: the player's)");
+    CLI::Option* store_option = store->add_option("--store", options->store, "the store file (default: the player's)");
     store->add_flag("--yes", options->yes, "reset without asking");
     store->add_flag("--any-key", options->any_key, "set: allow a key the game does not use");
-    store->callback([options] {
-        std::string path = options->store.empty() ? ProgressStore::default_path().string() : options->store;
+    store->callback([options, store_option] {
+        std::string path = options->store;
+        if (store_option->count() > 0 && path.empty()) {
+            std::cerr << "store: --store needs a file name (or :memory:)\n";
+            throw CLI::RuntimeError(2);
+        }
+        if (store_option->count() == 0) {
+            try {
+                path = ProgressStore::default_path().string();
+            } catch (const StoreError& e) {
+                std::cerr << e.what() << "; give --store PATH\n";
+                throw CLI::RuntimeError(1);
+            }
+        }
         const std::string& action = options->action;
         if (action != "set" && (!options->key.empty() || !options->value.empty())) {
             std::cerr << "store " << action << " takes no key or value\n";
@@ -66,8 +78,14 @@ void add_store_command(CLI::App& app) {
                 throw CLI::RuntimeError(2);
             }
         }
-        if (action == "show" && path != ":memory:" && !std::filesystem::exists(path)) {
-            std::cout << "store: " << path << "\n(no progress saved yet)\n";
+        // Looking never writes: a missing or empty file is not made into a store by show.
+        std::error_code ec;
+        if (action == "show" && path != ":memory:" && !path.empty() &&
+            (!std::filesystem::exists(path, ec) ||
+             (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0))) {
+            std::cout << "store: " << path << "\n"
+                      << (std::filesystem::exists(path, ec) ? "(an empty file, not a store yet: no progress saved)\n"
+                                                            : "(no progress saved yet)\n");
             return;
         }
         try {

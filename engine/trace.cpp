@@ -6,8 +6,50 @@
 #include <ostream>
 
 #include "engine/clock.h"
+#include "engine/errors.h"
 
 namespace sr {
+
+const std::vector<std::string_view>& trace_event_names() {
+    static const std::vector<std::string_view> names = {"active",
+                                                        "destroyed",
+                                                        "clip",
+                                                        "param",
+                                                        "anim_speed",
+                                                        "animator_enabled",
+                                                        "one_shot",
+                                                        "source_enabled",
+                                                        "fill",
+                                                        "color",
+                                                        "text",
+                                                        "store",
+                                                        "load",
+                                                        "scene",
+                                                        "timescale",
+                                                        "kinematic",
+                                                        "host_call",
+                                                        "host_message",
+                                                        "log",
+                                                        "error",
+                                                        "camera_target",
+                                                        "minimap_target",
+                                                        "controls",
+                                                        "sky",
+                                                        "ambient",
+                                                        "mesh",
+                                                        "rotation",
+                                                        "position",
+                                                        "behaviour_enabled",
+                                                        "quit",
+                                                        "open_url",
+                                                        "sleep_timeout"};
+    return names;
+}
+
+bool is_trace_event(std::string_view name) {
+    const auto& names = trace_event_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 namespace {
 // Length of the well-formed UTF-8 sequence at the start of text, or 0 when it is not one.
@@ -194,17 +236,20 @@ bool Trace::listening(std::string_view name) const { return !muted_ && (out_ || 
 Trace::Event Trace::event(std::string_view name) {
     if (muted_) return Event(nullptr, name);
     auto it = counts_.find(name);
-    if (it == counts_.end())
+    if (it == counts_.end()) {
+        // Checked once per name: an event missing from the list could never be kept by --events.
+        if (!is_trace_event(name)) throw EngineError("trace: \"" + std::string(name) + "\" is not a known event");
         counts_.emplace(std::string(name), 1);
-    else
+    } else
         ++it->second;
     return Event(listening(name) ? this : nullptr, name);
 }
 
 void Trace::write(const std::string& name, const std::string& line) {
-    if (out_) {
+    if (out_ && !write_failed_) {
         *out_ << line << '\n';
         out_->flush();
+        if (!*out_) write_failed_ = true;
     }
     if (recording_) {
         lines_.push_back(line);

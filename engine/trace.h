@@ -17,6 +17,11 @@ namespace sr {
 
 struct Clock;
 
+// Every event the engine writes, by name: `--events` is checked against this one list, and an
+// event of any other name is an engine error.
+const std::vector<std::string_view>& trace_event_names();
+bool is_trace_event(std::string_view name);
+
 class Trace {
 public:
     // One event under construction; it is written when the builder goes out of scope.
@@ -63,6 +68,10 @@ public:
     // Whether an event of this name would be written anywhere.
     bool listening(std::string_view name) const;
 
+    // Whether a line could not be written to the output (a full disk, a closed pipe): the run
+    // must then end in an error, since its trace is incomplete.
+    bool write_failed() const { return write_failed_; }
+
     // How many events of this name were raised (whatever the output and filter).
     std::int64_t count(std::string_view name) const;
     // Recorded lines, all or of one event name.
@@ -86,6 +95,7 @@ private:
     std::vector<std::string> filter_;
     bool recording_ = false;
     bool muted_ = false;
+    bool write_failed_ = false;
     std::vector<std::string> lines_;
     std::vector<std::string> line_names_;  // the event name of each recorded line
     struct Hash {

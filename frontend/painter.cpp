@@ -19,7 +19,10 @@ SDL_Color to_sdl(Color c) {
     return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-int segments_for(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 12, 96); }
+// Ten thousand screens from the origin: beyond it no shape shows, and any coordinate is an int.
+constexpr float pixel_reach = 1.0e7f;
+
+int segments_for(float radius) { return std::clamp(to_pixels(radius * 0.8f), 12, 96); }
 
 // A row of pixels set to one value, four at a time.
 void fill_row(Uint32* p, int n, Uint32 value) {
@@ -78,7 +81,15 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 void Painter::fill_rect(float x, float y, float w, float h, Color c) {
-    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    if (!(w > 0 && h > 0) || c.a <= 0 || !std::isfinite(x) || !std::isfinite(y)) return;
+    // Far past any screen nothing more shows: the rectangle is cut to a frame around it, so that
+    // every later conversion to whole pixels stays within int.
+    if (std::fabs(x) > pixel_reach || std::fabs(y) > pixel_reach || w > pixel_reach || h > pixel_reach) {
+        float x0 = std::max(x, -pixel_reach), y0 = std::max(y, -pixel_reach);
+        float x1 = std::min(x + w, pixel_reach), y1 = std::min(y + h, pixel_reach);
+        if (!(x1 > x0 && y1 > y0)) return;
+        x = x0, y = y0, w = x1 - x0, h = y1 - y0;
+    }
     // The renderer's own rectangle fill: geometry that happens to be a rectangle loses the
     // multiply blend in SDL's software renderer.
     SDL_Color k = to_sdl(c);
@@ -103,7 +114,7 @@ bool Painter::mix_into_surface(float x, float y, float w, float h, SDL_Color c, 
         (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 && surface_->format->format != SDL_PIXELFORMAT_RGB888))
         return false;
     // The same pixels SDL's own fill covers (it truncates), within the clip rectangle.
-    SDL_Rect r{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1), std::max(static_cast<int>(h), 1)};
+    SDL_Rect r{to_pixels(x), to_pixels(y), std::max(to_pixels(w), 1), std::max(to_pixels(h), 1)};
     SDL_Rect bounds{0, 0, surface_->w, surface_->h};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip;
@@ -199,8 +210,10 @@ void Painter::fill_convex_shaded(const std::vector<Point>& points, const std::ve
     if (points.size() < 3 || colors.size() != points.size()) return;
     vertices_.clear();
     indices_.clear();
+    // The renderer turns vertices into whole pixels: huge or broken ones are held within reach.
+    auto held = [](float v) { return v != v ? 0.0f : std::clamp(v, -pixel_reach, pixel_reach); };
     for (std::size_t i = 0; i < points.size(); ++i)
-        vertices_.push_back(SDL_Vertex{{points[i].x, points[i].y}, to_sdl(colors[i]), {0, 0}});
+        vertices_.push_back(SDL_Vertex{{held(points[i].x), held(points[i].y)}, to_sdl(colors[i]), {0, 0}});
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
         indices_.push_back(0);
         indices_.push_back(i);
@@ -224,7 +237,7 @@ void Painter::fill_ellipse(float cx, float cy, float rx, float ry, Color c) {
 
 void Painter::fill_pie(float cx, float cy, float rx, float ry, float from, float to, Color c) {
     if (to <= from || c.a <= 0) return;
-    int n = std::max(2, static_cast<int>(segments_for(std::max(rx, ry)) * (to - from)));
+    int n = std::max(2, to_pixels(static_cast<float>(segments_for(std::max(rx, ry))) * std::min(to - from, 1.0f)));
     std::vector<Point> points;
     bool full = to - from >= 1.0f;
     if (!full) points.push_back({cx, cy});

@@ -3,6 +3,7 @@
 // polygons, circles, rings, thick lines, gradients), so the window needs no image files.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/math.h"
@@ -12,6 +13,14 @@ namespace sr {
 struct Point {
     float x = 0, y = 0;
 };
+
+// A float coordinate or size as whole pixels, truncated as a cast truncates. The scene and the
+// logic can hand the painters any float (a huge scale, a far-off camera), and converting one
+// beyond int's range is undefined: it is clamped first, far outside any screen (NaN: 0).
+inline int to_pixels(float v) {
+    if (v != v) return 0;
+    return static_cast<int>(std::clamp(v, -1.0e8f, 1.0e8f));
+}
 
 // Colour helpers: a shade towards black (factor < 1) or white (factor > 1), and alpha scaled.
 Color shade(Color c, float factor);

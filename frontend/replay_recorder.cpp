@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/output_file.h"
 #include "engine/store/progress_store.h"
 #include "frontend/window_error.h"
 
@@ -91,11 +92,13 @@ void ReplayRecorder::video_watched(const std::string& kind) {
 
 void ReplayRecorder::finish() {
     flush_frames();
-    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-    if (!out) throw WindowError("cannot write the recording " + file_.string());
-    for (const auto& line : lines_) out << line << "\n";
-    out.flush();
-    if (!out) throw WindowError("cannot write the recording " + file_.string());
+    std::string text;
+    for (const auto& line : lines_) text += line + "\n";
+    try {
+        OutputFile::write(file_, text);
+    } catch (const OutputError& e) {
+        throw WindowError(std::string("the recording ") + e.what());
+    }
 }
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/components.h"
+#include "frontend/painter.h"
 #include "frontend/window_error.h"
 
 namespace sr {
@@ -134,8 +135,9 @@ TextPainter::Line& TextPainter::line(const std::string& text, int pixels, Color 
 
 void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, Color color, TextAlign align) {
     if (text.empty() || color.a <= 0.0f) return;
-    int pixels = std::max(4, static_cast<int>(std::lround(pixels_f)));
-    auto key = std::make_tuple(text, static_cast<int>(box.w), pixels);
+    // Past a few screens high a letter shows nothing more, and the font would be made at that size.
+    int pixels = std::clamp(to_pixels(std::round(pixels_f)), 4, 4096);
+    auto key = std::make_tuple(text, to_pixels(box.w), pixels);
     auto found = wrapped_.find(key);
     if (found == wrapped_.end()) found = wrapped_.emplace(key, Wrapped{wrap(text, box.w, pixels), true}).first;
     found->second.used = true;

@@ -40,8 +40,8 @@ UiRect scaled(const GameObject& o, UiRect r) {
 bool contains(const UiRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 SDL_Rect to_clip(const SDL_FRect& r) {
-    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-    int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+    int x0 = to_pixels(std::floor(r.x)), y0 = to_pixels(std::floor(r.y));
+    int x1 = to_pixels(std::ceil(r.x + r.w)), y1 = to_pixels(std::ceil(r.y + r.h));
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 

@@ -485,8 +485,7 @@ void WorldPainter::draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_
     if (drawables_.empty()) collect(engine);
     Vec3 c = target ? target->position() : Vec3{};
     view_ = WorldView::north_up(rect, c.x, c.z, minimap.view);
-    SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
-                  static_cast<int>(rect.h)};
+    SDL_Rect clip{to_pixels(rect.x), to_pixels(rect.y), to_pixels(rect.w), to_pixels(rect.h)};
     SDL_RenderSetClipRect(painter_.renderer(), &clip);
     painter_.fill_rect(rect.x, rect.y, rect.w, rect.h, Color{0.2f, 0.26f, 0.22f, 0.92f});
     for (const auto& d : drawables_)

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "app/autoplay/menu_player.h"
 #include "app/register_game.h"
+#include "app/run_files.h"
 #include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
@@ -81,19 +83,29 @@ std::string table(const std::vector<LevelResult>& results) {
     return t.str();
 }
 
+namespace {
+// The levels played on a fresh engine; the results so far in results, the exit code returned.
+int play_levels(const Options& options, const EngineOptions& engine_options, const GuardedFiles& guarded,
+                std::vector<LevelResult>& results, std::ostream& out, std::ostream& err);
+}  // namespace
+
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     register_game_behaviours(BehaviourRegistry::instance());
-    std::ofstream trace_file;
+    // Neither the trace nor the pictures may land on the progress or the content.
+    GuardedFiles guarded = files_read_by_run(options.store, options.content);
+    std::unique_ptr<OutputFile> trace_file;
     EngineOptions engine_options;
     engine_options.store_path = options.store;
     engine_options.ads = AdPolicy::Watch;
     if (!options.trace.empty()) {
-        trace_file.open(options.trace, std::ios::binary | std::ios::trunc);
-        if (!trace_file) {
-            err << options.trace << ": cannot be written\n";
-            return 1;
+        try {
+            guarded.check(options.trace);
+            trace_file = std::make_unique<OutputFile>(options.trace);
+        } catch (const OutputError& e) {
+            err << "autoplay: --trace " << e.what() << "\n";
+            return 2;
         }
-        engine_options.trace = &trace_file;
+        engine_options.trace = &trace_file->stream();
     }
     std::vector<LevelResult> results;
     if (!options.record_dir.empty()) {
@@ -101,20 +113,52 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
             err << "autoplay: --record needs the window's renderer, which this build does not have\n";
             return 1;
         }
+        // Only the folder itself is made: a mistyped path must not grow folders anywhere.
         std::error_code made;
-        std::filesystem::create_directories(options.record_dir, made);
+        std::filesystem::create_directory(options.record_dir, made);
         if (made) {
-            err << "autoplay: --record " << options.record_dir.string() << ": " << made.message() << "\n";
-            return 1;
+            err << "autoplay: --record " << options.record_dir.string() << ": " << made.message()
+                << (std::filesystem::exists(options.record_dir.parent_path().empty() ? "."
+                                                                                     : options.record_dir.parent_path())
+                        ? ""
+                        : " (its parent folder does not exist; --record makes only the last folder)")
+                << "\n";
+            return 2;
+        }
+        if (!std::filesystem::is_directory(options.record_dir)) {
+            err << "autoplay: --record " << options.record_dir.string() << ": is not a folder\n";
+            return 2;
         }
     }
+    int code = play_levels(options, engine_options, guarded, results, out, err);
+    bool trace_failed = false;
+    if (trace_file) {
+        try {
+            trace_file->commit();
+        } catch (const OutputError& e) {
+            err << "autoplay: the trace " << e.what() << "\n";
+            trace_failed = true;
+        }
+    }
+    out.flush();
+    if (!out) {
+        err << "autoplay: the standard output could not be written in full (a full disk or a closed pipe)\n";
+        return 1;
+    }
+    return trace_failed ? 1 : code;
+}
+
+namespace {
+int play_levels(const Options& options, const EngineOptions& engine_options, const GuardedFiles& guarded,
+                std::vector<LevelResult>& results, std::ostream& out, std::ostream& err) {
     try {
         Engine engine(engine_options);
         if (!options.record_dir.empty()) {
-            engine.set_frame_observer([&options](Engine& e) {
+            engine.set_frame_observer([&options, &guarded](Engine& e) {
                 if (e.frame() % options.record_every != 0) return;
                 char name[32];
                 std::snprintf(name, sizeof name, "frame_%07lld.png", static_cast<long long>(e.frame()));
+                guarded.check(options.record_dir / name);
                 screenshot_hook()(e, (options.record_dir / name).string());
             });
         }
@@ -122,6 +166,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         auto library = load_content(engine, options.content, faults);
         if (!faults.empty()) {
             err << describe_faults(faults) << "\n";
+            return 1;
+        }
+        // A scene missing on the way would only show as a screen that never came.
+        for (const char* scene :
+             {"Main_Menu", "Loading", "LevelSelection", "CarSelect", "SkySelect", "WeatherSelect", "GamePlay"}) {
+            if (engine.has_scene(scene)) continue;
+            err << "autoplay: the content has no scene \"" << scene << "\" (no "
+                << (options.content / "scenes" / (std::string(scene) + ".json")).string()
+                << " and no alias of that name), which the game opens on the way to a level\n";
             return 1;
         }
         RoadGraph roads = RoadGraph::load(options.content / "roads.json");
@@ -154,9 +207,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         err << "autoplay: " << e.what() << "\n";
         return 1;
     }
+    if (engine_options.trace && !*engine_options.trace) {
+        err << "autoplay: the trace " << options.trace << " could not be written in full\n";
+        return 1;
+    }
     for (const LevelResult& r : results)
         if (!r.completed) return 1;
     return 0;
 }
+}  // namespace
 
 }  // namespace sr::autoplay

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <queue>
 #include <stdexcept>
+#include <vector>
+
+#include "engine/scene_file/json_file.h"
 
 namespace sr::autoplay {
 
@@ -29,14 +32,16 @@ Point right_of(Point d) { return {d.z, -d.x}; }
 }  // namespace
 
 RoadGraph RoadGraph::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
+    std::vector<SceneFault> faults;
+    auto read = read_json_file(file, file.string(), faults);
+    if (!read) throw std::runtime_error(describe_faults(faults));
+    const nlohmann::json& doc = *read;
+    // The library's reason without its "[json.exception.type_error.302] " prefix.
+    auto reason = [](const nlohmann::json::exception& e) {
+        std::string text = e.what();
+        auto bracket = text.find("] ");
+        return bracket == std::string::npos ? text : text.substr(bracket + 2);
+    };
     RoadGraph g;
     try {
         g.lane_offset_ = doc.at("lane_offset").get<float>();
@@ -63,7 +68,7 @@ RoadGraph RoadGraph::load(const std::filesystem::path& file) {
             g.levels_.push_back(
                 {l.at("level").get<int>(), l.at("targets").get<std::string>(), l.at("zones").get<std::string>()});
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+        throw std::runtime_error(file.string() + ": " + reason(e));
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }

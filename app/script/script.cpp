@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
+
+#include "app/run_files.h"
 
 namespace sr {
 namespace {
@@ -30,6 +33,30 @@ double number_arg(const std::string& s, const char* what) {
     auto v = parse_number(s);
     if (!v) throw Bad{std::string(what) + " must be a number, not \"" + s + "\""};
     return *v;
+}
+
+double seconds_arg(const std::string& s, const char* what) {
+    double v = number_arg(s, what);
+    if (v > max_seconds) throw Bad{std::string(what) + " is at most 1000000 seconds, not " + s};
+    return v;
+}
+
+// Where the world's positions are allowed to be, as for the scene files.
+double coordinate_arg(const std::string& s, const char* what) {
+    double v = number_arg(s, what);
+    if (std::fabs(v) > 100'000) throw Bad{std::string(what) + " lies within 100000 metres of the origin, not " + s};
+    return v;
+}
+
+// A picture's file name, taken under the run's output folder: never absolute, never out of it.
+void check_picture_name(const std::string& name) {
+    std::filesystem::path p(name);
+    if (name.empty() || p.filename().empty()) throw Bad{"screenshot needs a file name, not \"" + name + "\""};
+    if (p.is_absolute())
+        throw Bad{"screenshot takes a file name under the output folder (--output-dir), not the absolute path \"" +
+                  name + "\""};
+    for (const auto& part : p)
+        if (part == "..") throw Bad{"screenshot stays inside the output folder; \"" + name + "\" climbs out with .."};
 }
 
 void arity(const std::vector<std::string>& words, std::size_t min, std::size_t max, const char* usage) {
@@ -140,16 +167,18 @@ Command parse_command(const std::vector<std::string>& words, const std::vector<b
         arity(words, 1, 1, "frames N");
         c.kind = K::Frames;
         auto v = parse_integer(words[1]);
-        if (!v || *v < 0) throw Bad{"frames takes a count of 0 or more, not \"" + words[1] + "\""};
+        if (!v || *v < 0 || *v > max_frame_count)
+            throw Bad{"frames takes a count from 0 to 1000000000, not \"" + words[1] + "\""};
         c.count = *v;
     } else if (name == "seconds") {
         arity(words, 1, 1, "seconds S");
         c.kind = K::Seconds;
-        c.number = number_arg(words[1], "seconds");
+        c.number = seconds_arg(words[1], "seconds");
         if (c.number < 0) throw Bad{"seconds must not be negative"};
     } else if (name == "click" || name == "dump" || name == "screenshot") {
         arity(words, 1, 1, (name + (name == "screenshot" ? " FILE" : " PATH")).c_str());
         c.kind = name == "click" ? K::Click : name == "dump" ? K::Dump : K::Screenshot;
+        if (c.kind == K::Screenshot) check_picture_name(words[1]);
     } else if (name == "call") {
         arity(words, 3, 4, "call PATH CLASS METHOD [ARG]");
         c.kind = K::Call;
@@ -159,9 +188,12 @@ Command parse_command(const std::vector<std::string>& words, const std::vector<b
             c.kind = K::PlaceAt;
         } else {
             c.kind = K::PlacePoint;
-            c.number = number_arg(words[2], "X");
-            c.number2 = number_arg(words[3], "Z");
-            if (words.size() == 5) c.yaw = number_arg(words[4], "YAW");
+            c.number = coordinate_arg(words[2], "X");
+            c.number2 = coordinate_arg(words[3], "Z");
+            if (words.size() == 5) {
+                c.yaw = number_arg(words[4], "YAW");
+                if (std::fabs(*c.yaw) > 36'000) throw Bad{"YAW is from -36000 to 36000 degrees, not " + words[4]};
+            }
         }
     } else if (name == "key") {
         arity(words, 2, 2, "key NAME down|up");
@@ -190,7 +222,7 @@ Command parse_command(const std::vector<std::string>& words, const std::vector<b
         std::size_t end = words.size();
         c.number = 120;
         if (end >= 3 && words[end - 2] == "max" && !quoted[end - 2]) {
-            c.number = number_arg(words[end - 1], "the bound after max");
+            c.number = seconds_arg(words[end - 1], "the bound after max");
             if (c.number <= 0) throw Bad{"the bound after max must be more than 0 seconds"};
             end -= 2;
         }

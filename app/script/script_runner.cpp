@@ -1,6 +1,7 @@
 #include "app/script/script_runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/assets.h"
@@ -172,6 +173,11 @@ const ScreenshotHook& screenshot_hook() { return hook_slot(); }
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err, ContentLibrary* content)
     : engine_(engine), out_(out), err_(err), content_(content) {}
 
+void ScriptRunner::set_outputs(std::filesystem::path folder, GuardedFiles guarded) {
+    output_dir_ = std::move(folder);
+    guarded_ = std::move(guarded);
+}
+
 int ScriptRunner::run(const Script& script) {
     // Scenes are checked before the first command, so a faulty one stops the run before anything ran.
     for (const auto& c : script.commands) {
@@ -303,7 +309,19 @@ bool ScriptRunner::execute(const Script& script, const Command& c) {
                 err_ << script.file << ":" << c.line << ": screenshot: not available in this build\n";
                 return true;
             }
-            screenshot_hook()(engine_, a[0]);
+            {
+                namespace fs = std::filesystem;
+                fs::path file = output_dir_ / a[0];
+                // The name was checked when the script was read; a link inside the folder must not lead out of it.
+                std::error_code ec;
+                fs::path folder = fs::weakly_canonical(output_dir_, ec);
+                fs::path real = fs::weakly_canonical(file, ec);
+                auto rel = real.lexically_relative(folder);
+                if (ec || rel.empty() || *rel.begin() == "..")
+                    return fail(script, c, "\"" + a[0] + "\" leads out of the output folder " + output_dir_.string());
+                guarded_.check(file);
+                screenshot_hook()(engine_, file.string());
+            }
             return true;
     }
     return true;

@@ -3,11 +3,13 @@
 // conditions with a bound. Exit codes: 0 every expectation held, 1 one did not (or the run
 // itself failed: the line, the condition and what was seen), 2 the script names a scene
 // that does not exist (nothing is run).
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "app/script/script.h"
+#include "engine/output_file.h"
 
 namespace sr {
 
@@ -29,6 +31,10 @@ public:
 
     int run(const Script& script);
 
+    // Where `screenshot FILE` writes: FILE is taken under folder (the current folder unless
+    // set) and may name none of the guarded files.
+    void set_outputs(std::filesystem::path folder, GuardedFiles guarded);
+
     // Whether a condition holds now, and what was seen, in words.
     struct Observation {
         bool holds = false;
@@ -47,6 +53,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     ContentLibrary* content_;
+    std::filesystem::path output_dir_ = ".";
+    GuardedFiles guarded_;
 };
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/assets.h"
+#include "engine/scene_file/content_limits.h"
 #include "engine/scene_file/json_file.h"
 
 namespace sr {
@@ -42,11 +43,13 @@ public:
     float number(const char* key, float fallback) {
         const json* v = get(key);
         if (!v) return fallback;
-        if (!v->is_number()) {
-            fault(std::string("\"") + key + "\" must be a number");
+        auto f = content_limits::bounded_float(*v);
+        if (!f) {
+            fault(std::string("\"") + key + "\" must be a number " +
+                  content_limits::range_text(content_limits::max_magnitude));
             return fallback;
         }
-        return v->get<float>();
+        return *f;
     }
     bool boolean(const char* key, bool fallback) {
         const json* v = get(key);
@@ -78,9 +81,10 @@ public:
         if (v->size() == 4) c.a = (*v)[3].get<float>();
         return c;
     }
+    // Every entry a number the engine holds (content_limits.h), so narrowing them is safe.
     static bool all_numbers(const json& array) {
         for (const auto& e : array)
-            if (!e.is_number()) return false;
+            if (!content_limits::bounded_float(e)) return false;
         return true;
     }
 
@@ -116,6 +120,7 @@ void read_sound(AssetReader& r, const std::string& name, Assets& assets) {
     s.duration = r.number("duration", s.duration);
     s.volume = r.number("volume", s.volume);
     if (s.duration < 0) r.fault("\"duration\" must not be negative");
+    if (s.duration > content_limits::max_sound_seconds) r.fault("\"duration\" is at most 600 seconds");
     if (s.volume < 0 || s.volume > 1) r.fault("\"volume\" must be from 0 to 1");
     if (const json* notes = r.get("notes")) {
         if (!notes->is_array()) r.fault("\"notes\" must be an array of [freq, seconds]");
@@ -127,6 +132,7 @@ void read_sound(AssetReader& r, const std::string& name, Assets& assets) {
                 }
                 s.notes.push_back({n[0].get<float>(), n[1].get<float>()});
             }
+        if (s.length() > content_limits::max_sound_seconds) r.fault("\"notes\" last at most 600 seconds together");
     }
     if (r.ok()) assets.add_sound(name, std::move(s));
 }
@@ -151,8 +157,10 @@ void read_mesh(AssetReader& r, const std::string& name, Assets& assets) {
         if (size->is_array() && size->size() == 2 && AssetReader::all_numbers(*size)) {
             m.width = (*size)[0].get<float>();
             m.depth = (*size)[1].get<float>();
-        } else {
-            r.fault("\"size\" must be [width, depth]");
+        }
+        if (!size->is_array() || size->size() != 2 || !AssetReader::all_numbers(*size) || m.width <= 0 ||
+            m.depth <= 0 || m.width > content_limits::max_size || m.depth > content_limits::max_size) {
+            r.fault("\"size\" must be [width, depth], each above 0 and at most 10000 metres");
         }
     }
     m.color = r.color("color", m.color);
@@ -207,7 +215,8 @@ void read_clip(AssetReader& r, const std::string& name, Assets& assets) {
                 break;
             }
             std::size_t values = track.property == ClipProperty::Position ? 3 : 1;
-            const json keys = t.value("keys", json::array());
+            static const json no_keys = json::array();
+            const json& keys = t.contains("keys") ? t["keys"] : no_keys;
             float last_t = -1;
             for (const auto& k : keys) {
                 if (!k.is_array() || k.size() != values + 1 || !AssetReader::all_numbers(k)) {

@@ -70,22 +70,28 @@ std::vector<ComponentKind> make_kinds() {
                          Data d(j, c);
                          o.add_component<RigidBody>().set_kinematic(d.boolean("kinematic", false));
                      }});
-    kinds.push_back({"BoxCollider", {{"size", K::Vec2}, {"center", K::Vec2}, {"trigger", K::Bool}},
-                     prototype_of<BoxCollider>(), [](GameObject& o, const json& j, const BuildContext& c) {
-                         Data d(j, c);
-                         auto& box = o.add_component<BoxCollider>();
-                         std::tie(box.width, box.depth) = d.vec2("size", {1.0f, 1.0f});
-                         std::tie(box.center_x, box.center_z) = d.vec2("center", {0.0f, 0.0f});
-                         box.set_trigger(d.boolean("trigger", false));
-                     }});
-    kinds.push_back({"CircleCollider", {{"radius", K::Number}, {"center", K::Vec2}, {"trigger", K::Bool}},
-                     prototype_of<CircleCollider>(), [](GameObject& o, const json& j, const BuildContext& c) {
-                         Data d(j, c);
-                         auto& circle = o.add_component<CircleCollider>();
-                         circle.radius = d.number("radius", 0.5f);
-                         std::tie(circle.center_x, circle.center_z) = d.vec2("center", {0.0f, 0.0f});
-                         circle.set_trigger(d.boolean("trigger", false));
-                     }});
+    kinds.push_back(
+        {"BoxCollider",
+         {{"size", K::Vec2, {}, Range::Size}, {"center", K::Vec2, {}, Range::Position}, {"trigger", K::Bool}},
+         prototype_of<BoxCollider>(),
+         [](GameObject& o, const json& j, const BuildContext& c) {
+             Data d(j, c);
+             auto& box = o.add_component<BoxCollider>();
+             std::tie(box.width, box.depth) = d.vec2("size", {1.0f, 1.0f});
+             std::tie(box.center_x, box.center_z) = d.vec2("center", {0.0f, 0.0f});
+             box.set_trigger(d.boolean("trigger", false));
+         }});
+    kinds.push_back(
+        {"CircleCollider",
+         {{"radius", K::Number, {}, Range::Size}, {"center", K::Vec2, {}, Range::Position}, {"trigger", K::Bool}},
+         prototype_of<CircleCollider>(),
+         [](GameObject& o, const json& j, const BuildContext& c) {
+             Data d(j, c);
+             auto& circle = o.add_component<CircleCollider>();
+             circle.radius = d.number("radius", 0.5f);
+             std::tie(circle.center_x, circle.center_z) = d.vec2("center", {0.0f, 0.0f});
+             circle.set_trigger(d.boolean("trigger", false));
+         }});
     kinds.push_back({"AudioSource",
                      {{"clip", K::Sound}, {"loop", K::Bool}, {"play_on_awake", K::Bool}, {"volume", K::Number},
                       {"enabled", K::Bool}},
@@ -214,12 +220,13 @@ std::vector<ComponentKind> make_kinds() {
                      }});
     kinds.push_back({"Renderer",
                      {{"shape", K::Choice, {"box", "circle", "road", "person", "vehicle", "marker", "zone"}},
-                      {"size", K::Vec2},
+                      {"size", K::Vec2, {}, Range::Size},
                       {"color", K::Color},
                       {"layer", K::Int},
                       {"label", K::String},
                       {"sprite", K::Sprite}},
-                     prototype_of<Renderer>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                     prototype_of<Renderer>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& r = o.add_component<Renderer>();
                          r.shape = shape_of(d.string("shape", "box"));
@@ -236,9 +243,10 @@ std::vector<ComponentKind> make_kinds() {
                       {"turn_rate", K::Number},
                       {"grip", K::Number},
                       {"reverse_speed", K::Number},
-                      {"length", K::Number},
-                      {"width", K::Number}},
-                     prototype_of<VehicleDrive>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                      {"length", K::Number, {}, Range::Size},
+                      {"width", K::Number, {}, Range::Size}},
+                     prototype_of<VehicleDrive>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& v = o.add_component<VehicleDrive>();
                          v.max_speed = d.number("max_speed", v.max_speed);

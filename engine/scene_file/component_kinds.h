@@ -30,10 +30,15 @@ enum class ValueKind {
     Handlers     // [{"object": path, "class": c, "method": m, "arg": s}, ...]
 };
 
+// How far a key's numbers may go (content_limits.h): any number the engine holds, a position
+// in metres, or a size above 0.
+enum class Range { Any, Position, Size };
+
 struct KeySpec {
     const char* name;
     ValueKind kind;
     std::vector<std::string> choices = {};
+    Range range = Range::Any;
 };
 
 // What a component needs while it is built: objects by path and assets by name.

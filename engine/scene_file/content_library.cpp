@@ -50,6 +50,11 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
             else
                 for (const auto& [alias, scene] : doc->items()) {
                     if (!scene.is_string()) faults_.push_back({file, "", alias, "expected a scene name"});
+                    // The engine opens a scene file before an alias of the same name: the alias is never used.
+                    else if (files_.count(alias))
+                        faults_.push_back({file, "", alias,
+                                           "is the name of a scene file (" + display_path(files_.at(alias)) +
+                                               "), which is opened instead; rename the alias"});
                     else if (!files_.count(scene.get<std::string>()))
                         faults_.push_back({file, "", alias, "no scene file for \"" + scene.get<std::string>() + "\""});
                     else aliases_.emplace(alias, scene.get<std::string>());
@@ -71,8 +76,15 @@ std::string ContentLibrary::display_path(const std::filesystem::path& path) cons
     return relative.string();
 }
 
+std::string ContentLibrary::resolve(const std::string& name) const {
+    // As the engine resolves it: a scene file's own name first, then an alias.
+    if (files_.count(name)) return name;
+    auto alias = aliases_.find(name);
+    return alias != aliases_.end() ? alias->second : name;
+}
+
 bool ContentLibrary::check(const std::string& name, std::vector<SceneFault>& faults) {
-    std::string scene = aliases_.count(name) ? aliases_.at(name) : name;
+    std::string scene = resolve(name);
     if (checked_.count(scene)) return true;
     auto file = files_.find(scene);
     if (file == files_.end()) {
@@ -98,7 +110,7 @@ bool ContentLibrary::check(const std::string& name, std::vector<SceneFault>& fau
 const SceneDescription& ContentLibrary::checked(const std::string& name) {
     std::vector<SceneFault> faults;
     if (!check(name, faults)) throw SceneError(std::move(faults));
-    return checked_.at(aliases_.count(name) ? aliases_.at(name) : name);
+    return checked_.at(resolve(name));
 }
 
 void ContentLibrary::install(const std::shared_ptr<ContentLibrary>& library, Engine& engine) {

@@ -31,6 +31,8 @@ public:
     const std::map<std::string, std::string>& aliases() const { return aliases_; }
     bool has_scene(const std::string& name) const { return files_.count(name) != 0; }
 
+    // The scene a name opens: the scene file of that name, else the one an alias names.
+    std::string resolve(const std::string& name) const;
     // Reads and checks a scene (a name or an alias); false with its faults added when any.
     bool check(const std::string& name, std::vector<SceneFault>& faults);
     // The checked description of a scene, read once and then kept; SceneError on faults.

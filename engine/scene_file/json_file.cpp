@@ -1,9 +1,74 @@
 #include "engine/scene_file/json_file.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace sr {
+
+namespace {
+
+// One open object or array while the text is scanned.
+struct Open {
+    bool object;
+    bool expect_key;
+    std::set<std::string> keys;
+};
+
+// The text of a string whose opening quote is at text[at]; the index after its closing quote in end.
+std::string string_at(std::string_view text, std::size_t at, std::size_t& end) {
+    std::size_t i = at + 1;
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    end = std::min(i + 1, text.size());
+    std::string_view raw = text.substr(at + 1, i - at - 1);
+    if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+    // Escapes ("\u0041" is "A") are decoded as the parser decodes them, so both spellings meet.
+    return nlohmann::json::parse(text.substr(at, end - at)).get<std::string>();
+}
+
+// Faults nlohmann's parser lets pass in well-formed JSON: nesting deeper than max_json_depth (every
+// walk over a value, copies and comparisons included, recurses once per level) and a key given
+// twice in one object (the parser keeps the last and drops the first silently).
+bool shape_faults(std::string_view text, const std::string& file, std::vector<SceneFault>& faults) {
+    std::vector<Open> open;
+    bool clean = true;
+    auto at = [&](std::size_t offset) {
+        TextPosition pos = position_of(text, offset);
+        return "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (c == '"') {
+            std::size_t end = i;
+            std::string s = string_at(text, i, end);
+            if (!open.empty() && open.back().object && open.back().expect_key) {
+                open.back().expect_key = false;
+                if (!open.back().keys.insert(s).second) {
+                    faults.push_back({file, "", at(i), "the key \"" + s + "\" appears twice in one object"});
+                    clean = false;
+                }
+            }
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (static_cast<int>(open.size()) == max_json_depth) {
+                faults.push_back(
+                    {file, "", at(i), "values nest deeper than " + std::to_string(max_json_depth) + " levels"});
+                return false;
+            }
+            open.push_back({c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object) {
+            open.back().expect_key = true;
+        }
+        ++i;
+    }
+    return clean;
+}
+
+}  // namespace
 
 TextPosition position_of(std::string_view text, std::size_t byte_offset) {
     TextPosition pos;
@@ -23,7 +88,9 @@ TextPosition position_of(std::string_view text, std::size_t byte_offset) {
 std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::string& file,
                                               std::vector<SceneFault>& faults) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        nlohmann::json document = nlohmann::json::parse(text.begin(), text.end());
+        if (!shape_faults(text, file, faults)) return std::nullopt;
+        return document;
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte is the 1-based offset of the character that broke the parse.
         TextPosition pos = position_of(text, e.byte == 0 ? 0 : e.byte - 1);

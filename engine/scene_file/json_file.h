@@ -19,7 +19,12 @@ struct TextPosition {
 };
 TextPosition position_of(std::string_view text, std::size_t byte_offset);
 
+// How deep objects and arrays may nest in a content file: far deeper than any real file (a
+// scene's deepest object sits a few dozen levels down), shallow enough for every recursive walk.
+constexpr int max_json_depth = 256;
+
 // Parses text; on malformed JSON adds one fault naming the line and column and returns nothing.
+// So it does for nesting deeper than max_json_depth and for a key given twice in one object.
 std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::string& file,
                                               std::vector<SceneFault>& faults);
 // Reads and parses a file; an unreadable file is a fault too.

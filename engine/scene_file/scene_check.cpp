@@ -1,10 +1,12 @@
 #include "engine/scene_file/scene_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/assets.h"
 #include "engine/scene_file/component_kinds.h"
+#include "engine/scene_file/content_limits.h"
 #include "engine/scene_file/json_file.h"
 #include "platform/reflection.h"
 
@@ -13,9 +15,30 @@ namespace {
 
 using nlohmann::json;
 
-bool numbers(const json& v, std::size_t count) {
+namespace limits = content_limits;
+
+double limit_of(Range range) {
+    return range == Range::Position ? limits::max_position
+           : range == Range::Size   ? limits::max_size
+                                    : limits::max_magnitude;
+}
+
+// A number the key's range allows: sizes are above 0 as well.
+bool in_range(const json& v, Range range) {
+    auto f = limits::bounded_float(v, limit_of(range));
+    return f && (range != Range::Size || *f > 0);
+}
+
+std::string range_words(Range range) {
+    if (range == Range::Size)
+        return "above 0 and at most " + std::to_string(static_cast<long long>(limits::max_size)) + " metres";
+    if (range == Range::Position) return limits::range_text(limits::max_position) + " metres";
+    return limits::range_text(limits::max_magnitude);
+}
+
+bool numbers(const json& v, std::size_t count, Range range = Range::Any) {
     if (!v.is_array() || v.size() != count) return false;
-    return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+    return std::all_of(v.begin(), v.end(), [range](const json& e) { return in_range(e, range); });
 }
 
 bool whole_int32(const json& v) {
@@ -70,14 +93,53 @@ bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& f
     scene_ = &scene;
     faults_ = &faults;
     std::size_t before = faults.size();
-    std::vector<const ObjectDescription*> stack;
-    for (auto it = scene.roots.rbegin(); it != scene.roots.rend(); ++it) stack.push_back(&*it);
+    // Each object with how far from the origin and how large its parents can make it: the
+    // world's numbers must stay within the limits as much as each file's own.
+    struct Placed {
+        const ObjectDescription* object;
+        double reach;  // metres from the origin the object's parent may lie
+        double scale;  // the largest world scale of the parent
+    };
+    std::vector<Placed> stack;
+    for (auto it = scene.roots.rbegin(); it != scene.roots.rend(); ++it) stack.push_back({&*it, 0, 1});
+    std::size_t objects = 0, colliders = 0, bodies = 0;
     while (!stack.empty()) {
-        const ObjectDescription* object = stack.back();
+        Placed placed = stack.back();
         stack.pop_back();
-        check_object(*object);
-        for (auto it = object->children.rbegin(); it != object->children.rend(); ++it) stack.push_back(&*it);
+        const ObjectDescription& object = *placed.object;
+        ++objects;
+        check_object(object);
+        const Vec3& p = object.position;
+        double reach =
+            placed.reach + placed.scale * std::sqrt(double(p.x) * p.x + double(p.y) * p.y + double(p.z) * p.z);
+        double scale = placed.scale * std::max({std::fabs(double(object.scale.x)), std::fabs(double(object.scale.y)),
+                                                std::fabs(double(object.scale.z))});
+        if (reach > limits::max_position && placed.reach <= limits::max_position)
+            fault(object.path, "position",
+                  "lies up to " + std::to_string(static_cast<long long>(reach)) +
+                      " metres from the origin with its parents' positions and scales; the "
+                      "limit is " +
+                      std::to_string(static_cast<long long>(limits::max_position)));
+        if (scale > limits::max_scale && placed.scale <= limits::max_scale)
+            fault(object.path, "scale",
+                  "its scale and its parents' multiply to more than " +
+                      std::to_string(static_cast<long long>(limits::max_scale)));
+        for (const auto& c : object.components) {
+            if (c.type == "BoxCollider" || c.type == "CircleCollider") ++colliders;
+            if (c.type == "RigidBody") ++bodies;
+        }
+        for (auto it = object.children.rbegin(); it != object.children.rend(); ++it)
+            stack.push_back({&*it, reach, scale});
     }
+    auto count_fault = [&](std::size_t count, std::size_t limit, const char* what) {
+        if (count > limit)
+            fault("", "",
+                  "the scene has " + std::to_string(count) + " " + what + "; a scene may have at most " +
+                      std::to_string(limit) + " (content/README.md says why)");
+    };
+    count_fault(objects, limits::max_objects, "objects");
+    count_fault(colliders, limits::max_colliders, "colliders");
+    count_fault(bodies, limits::max_bodies, "rigid bodies");
     scene_ = nullptr;
     faults_ = nullptr;
     return faults.size() == before;
@@ -135,6 +197,8 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             break;
         case K::Number:
             if (!value.is_number()) problem = "expected a number, got " + json_kind(value);
+            else if (!in_range(value, key.range))
+                problem = "expected a number " + range_words(key.range) + ", got " + value.dump();
             break;
         case K::Int:
             if (!whole_int32(value)) problem = "expected a whole number, got " + json_kind(value);
@@ -143,13 +207,13 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             if (!value.is_string()) problem = "expected a string, got " + json_kind(value);
             break;
         case K::Vec2:
-            if (!numbers(value, 2)) problem = "expected [x, z]";
+            if (!numbers(value, 2, key.range)) problem = "expected [x, z], numbers " + range_words(key.range);
             break;
         case K::Color:
-            if (!numbers(value, 4)) problem = "expected [r, g, b, a]";
+            if (!numbers(value, 4)) problem = "expected [r, g, b, a], numbers " + range_words(Range::Any);
             break;
         case K::Rect:
-            if (!numbers(value, 4)) problem = "expected [x, y, w, h]";
+            if (!numbers(value, 4)) problem = "expected [x, y, w, h], numbers " + range_words(Range::Any);
             break;
         case K::Choice:
             if (!value.is_string() ||
@@ -196,10 +260,12 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             bool ok = value.is_object() && value.contains("points") && value["points"].is_array();
             if (ok) {
                 for (const auto& [k, v] : value.items())
-                    ok = ok && (k == "points" || (k == "speed" && v.is_number()));
-                for (const auto& p : value["points"]) ok = ok && numbers(p, 2);
+                    ok = ok && (k == "points" || (k == "speed" && in_range(v, Range::Any)));
+                for (const auto& p : value["points"]) ok = ok && numbers(p, 2, Range::Position);
             }
-            if (!ok) problem = "expected {\"points\": [[x, z], ...], \"speed\": metres per second}";
+            if (!ok)
+                problem = "expected {\"points\": [[x, z], ...], \"speed\": metres per second}, points " +
+                          range_words(Range::Position);
             break;
         }
         case K::Handlers:
@@ -339,6 +405,8 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
             break;
         case FieldType::Float:
             if (!value.is_number()) wrong();
+            else if (!in_range(value, Range::Any))
+                fault(object.path, item, "expected a number " + range_words(Range::Any) + ", got " + value.dump());
             break;
         case FieldType::String:
             if (!value.is_string()) wrong();

@@ -1,7 +1,9 @@
 #include "engine/scene_file/scene_description.h"
 
+#include <cmath>
 #include <set>
 
+#include "engine/scene_file/content_limits.h"
 #include "engine/scene_file/json_file.h"
 
 namespace sr {
@@ -17,11 +19,13 @@ public:
         faults_.push_back({file_, path, item, message});
     }
 
-    bool read_floats(const json& v, std::size_t count, float* out) {
+    // Numbers beyond limit are refused before they are narrowed to float (3.5e38 would turn infinite).
+    bool read_floats(const json& v, std::size_t count, float* out, double limit = content_limits::max_magnitude) {
         if (!v.is_array() || v.size() != count) return false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!v[i].is_number()) return false;
-            out[i] = v[i].get<float>();
+            auto f = content_limits::bounded_float(v[i], limit);
+            if (!f) return false;
+            out[i] = *f;
         }
         return true;
     }
@@ -78,12 +82,20 @@ public:
                 else fault(obj.path, "active", "expected a bool, got " + json_kind(value));
             } else if (key == "position") {
                 float p[3];
-                if (read_floats(value, 3, p)) obj.position = {p[0], p[1], p[2]};
-                else fault(obj.path, "position", "expected [x, y, z]");
+                if (read_floats(value, 3, p, content_limits::max_position))
+                    obj.position = {p[0], p[1], p[2]};
+                else
+                    fault(obj.path, "position",
+                          "expected [x, y, z], each " + content_limits::range_text(content_limits::max_position) +
+                              " metres");
             } else if (key == "scale") {
                 float s[3];
-                if (read_floats(value, 3, s)) obj.scale = {s[0], s[1], s[2]};
-                else fault(obj.path, "scale", "expected [x, y, z]");
+                if (read_floats(value, 3, s, content_limits::max_scale) && s[0] != 0 && s[1] != 0 && s[2] != 0)
+                    obj.scale = {s[0], s[1], s[2]};
+                else
+                    fault(
+                        obj.path, "scale",
+                        "expected [x, y, z], each not 0 and " + content_limits::range_text(content_limits::max_scale));
             } else if (key == "rotation") {
                 read_rotation(value, obj);
             } else if (key == "components") {
@@ -117,19 +129,22 @@ public:
 
     void read_rotation(const json& value, ObjectDescription& obj) {
         float e[4];
-        if (value.is_number()) {
-            obj.rotation = Quat::from_yaw(value.get<float>());
+        if (auto yaw = content_limits::bounded_float(value)) {
+            obj.rotation = Quat::from_yaw(*yaw);
         } else if (read_floats(value, 3, e)) {
             obj.rotation = Quat::from_euler(e[0], e[1], e[2]);
         } else if (value.is_object() && value.size() == 1 && value.contains("quat") &&
                    read_floats(value["quat"], 4, e)) {
-            if (e[0] == 0 && e[1] == 0 && e[2] == 0 && e[3] == 0) {
+            // Too short a quaternion has no direction left to normalise.
+            if (std::fabs(e[0]) + std::fabs(e[1]) + std::fabs(e[2]) + std::fabs(e[3]) < 1e-6f) {
                 fault(obj.path, "rotation", "a quaternion of all zeros is no rotation");
                 return;
             }
             obj.rotation = Quat{e[0], e[1], e[2], e[3]}.normalized();
         } else {
-            fault(obj.path, "rotation", "expected a yaw in degrees, [x, y, z] degrees or {\"quat\": [x, y, z, w]}");
+            fault(obj.path, "rotation",
+                  "expected a yaw in degrees, [x, y, z] degrees or {\"quat\": [x, y, z, w]}, numbers " +
+                      content_limits::range_text(content_limits::max_magnitude));
             return;
         }
         obj.has_rotation = true;

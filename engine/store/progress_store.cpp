@@ -1,14 +1,17 @@
 #include "engine/store/progress_store.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <limits>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "engine/store/progress_store.h"
 
 namespace sr {
 
@@ -46,6 +49,19 @@ std::int32_t read_value(sqlite3_stmt* stmt, int column, const std::string& path)
     }
     return static_cast<std::int32_t>(v);
 }
+
+// A stored key as text; a crafted file may hold NULL or bytes where a key belongs.
+std::string read_key(sqlite3_stmt* stmt, const std::string& path) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT)
+        throw StoreError("progress store " + path + " is damaged (a key that is not text); it was left as it is");
+    const unsigned char* key = sqlite3_column_text(stmt, 0);
+    if (!key) throw StoreError("progress store " + path + ": out of memory reading a key");
+    return std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+}
+
+// The table exactly as open creates it; a file with any other layout or extra objects
+// (triggers, views, indexes) is not one the game wrote.
+constexpr const char* progress_table = "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 
 int pragma_int(sqlite3* db, const char* sql, const std::string& path) {
     Statement s(db, sql, path);
@@ -103,19 +119,24 @@ void ProgressStore::check_open() const {
 void ProgressStore::open(const std::string& path) {
     close();
     path_ = path;
+    if (path.empty()) throw StoreError("progress store: the path is empty; give a file, or :memory: to keep nothing");
     try {
         if (path == ":memory:") {
             if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
                 fail("cannot create an in-memory store");
-            exec("CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+            exec(progress_table);
         } else {
             open_file(path);
         }
         prepare_statements();
     } catch (...) {
         close();
+        // A refused file keeps nothing of ours beside it.
+        if (!lock_made_.empty()) ::unlink(lock_made_.c_str());
+        lock_made_.clear();
         throw;
     }
+    lock_made_.clear();
 }
 
 void ProgressStore::open_file(const std::string& path) {
@@ -125,6 +146,16 @@ void ProgressStore::open_file(const std::string& path) {
     bool exists = fs::exists(file, ec);
     if (ec) fail("cannot be reached: " + ec.message());
     if (exists && !fs::is_regular_file(file, ec)) fail("is not a file");
+    // Through a link the file it names is the store: its lock and journal sit beside that file,
+    // so two copies of the game opening it by different names still exclude each other.
+    std::string real = exists ? fs::canonical(file, ec).string() : fs::weakly_canonical(file, ec).string();
+    if (ec || real.empty()) real = path;
+    for (const char* side : {"-wal", "-shm", "-journal"}) {
+        fs::file_status status = fs::symlink_status(real + side, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            fail("has a " + std::string(side + 1) + " file beside it that is a link or not a file (" + real + side +
+                 "); it was left as it is");
+    }
 
     // Look at the header before touching anything: another program's file is refused untouched.
     if (exists && fs::file_size(file, ec) > 0) {
@@ -142,16 +173,18 @@ void ProgressStore::open_file(const std::string& path) {
     }
 
     // One running copy of the game per store file.
-    std::string lock_path = path + ".lock";
-    lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string lock_path = real + ".lock";
+    bool lock_existed = fs::exists(fs::symlink_status(lock_path, ec));
+    lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (lock_fd_ < 0) fail("cannot create the lock file " + lock_path + ": " + std::strerror(errno));
+    if (!lock_existed) lock_made_ = lock_path;
     if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) fail("is in use by another running copy of the game");
         fail("cannot lock " + lock_path + ": " + std::strerror(errno));
     }
 
     int flags = SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(real.c_str(), &db_, flags, nullptr) != SQLITE_OK)
         fail(std::string("cannot be opened: ") + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -172,7 +205,11 @@ void ProgressStore::open_file(const std::string& path) {
         else if (std::strcmp(reinterpret_cast<const char*>(result), "ok") != 0) damage = reinterpret_cast<const char*>(result);
     }
     sqlite3_finalize(check);
-    if (!damage.empty()) fail("is damaged (" + damage + "); it was left as it is");
+    if (!damage.empty()) {
+        int code = sqlite3_errcode(db_) & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) fail("is in use by another program (" + damage + ")");
+        fail("is damaged (" + damage + "); it was left as it is");
+    }
     int app = pragma_int(db_, "PRAGMA application_id", path_);
     int version = pragma_int(db_, "PRAGMA user_version", path_);
     int objects = pragma_int(db_, "SELECT count(*) FROM sqlite_master", path_);
@@ -185,9 +222,23 @@ void ProgressStore::open_file(const std::string& path) {
             fail("has an unknown layout " + std::to_string(version) + "; it was left as it is");
         int tables = pragma_int(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='progress'", path_);
         if (tables != 1) fail("is damaged (its progress table is missing); it was left as it is");
+        {
+            Statement layout(
+                db_, "SELECT count(*), sum(type='table' AND name='progress' AND sql=?1) FROM sqlite_master", path_);
+            sqlite3_bind_text(layout.get(), 1, progress_table, -1, SQLITE_STATIC);
+            // The table and the index of its key, nothing else.
+            if (sqlite3_step(layout.get()) != SQLITE_ROW || sqlite3_column_int(layout.get(), 0) != 2 ||
+                sqlite3_column_int(layout.get(), 1) != 1)
+                fail(
+                    "is damaged (its progress table is not the game's, or the file holds other objects); it was left "
+                    "as it is");
+        }
         Statement all(db_, "SELECT key, value FROM progress", path_);
         int rc;
-        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) read_value(all.get(), 1, path_);
+        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+            read_key(all.get(), path_);
+            read_value(all.get(), 1, path_);
+        }
         if (rc != SQLITE_DONE) fail(std::string("is damaged (") + sqlite3_errmsg(db_) + "); it was left as it is");
     }
 
@@ -201,7 +252,7 @@ void ProgressStore::open_file(const std::string& path) {
     exec("PRAGMA synchronous=FULL");
     if (fresh) {
         exec("BEGIN IMMEDIATE");
-        exec("CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+        exec(progress_table);
         exec(("PRAGMA application_id=" + std::to_string(application_id)).c_str());
         exec(("PRAGMA user_version=" + std::to_string(schema_version)).c_str());
         exec("COMMIT");
@@ -254,7 +305,7 @@ std::vector<std::pair<std::string, std::int32_t>> ProgressStore::entries() const
     Statement s(db_, "SELECT key, value FROM progress ORDER BY key", path_);
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)), read_value(s.get(), 1, path_));
+        out.emplace_back(read_key(s.get(), path_), read_value(s.get(), 1, path_));
     if (rc != SQLITE_DONE) fail(std::string("cannot be read: ") + sqlite3_errmsg(db_));
     return out;
 }

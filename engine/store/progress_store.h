@@ -70,6 +70,7 @@ private:
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;
     int lock_fd_ = -1;
+    std::string lock_made_;  // the lock file this open created, removed again if the open fails
     std::string path_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -41,15 +42,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs schoolrun with the arguments (already quoted for the shell) and the given input.
-    Result run(const std::string& args, const std::string& input = "") {
+    // Runs schoolrun with the arguments (already quoted for the shell) and the given input;
+    // standard output goes to out_file when one is given.
+    Result run(const std::string& args, const std::string& input = "", const std::string& out_file = "") {
         std::ofstream(dir / "in.txt") << input;
+        std::string out = out_file.empty() ? (dir / "out.txt").string() : out_file;
         std::string command = "'" + schoolrun().string() + "' " + args + " <'" + (dir / "in.txt").string() + "' >'" +
-                              (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+                              out + "' 2>'" + (dir / "err.txt").string() + "'";
         int status = std::system(command.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(dir / "out.txt");
+        r.out = out_file.empty() ? slurp(dir / "out.txt") : "";
         r.err = slurp(dir / "err.txt");
         return r;
     }
@@ -130,6 +133,168 @@ TEST_F(CommandLineTest, ScriptExitCodes) {
     Result failed = run("script -", "expect store LevelNo = 3\n");
     EXPECT_EQ(failed.code, 1);
     EXPECT_THAT(failed.err, HasSubstr("<stdin>:1: expect store LevelNo = 3: saw LevelNo = 0"));
+}
+
+// Outputs that name the store in use, the player's own store, the script or the content are
+// refused before anything is written, and every one of those files stays byte for byte.
+TEST_F(CommandLineTest, OutputsNeverNameWhatTheRunReadsOrKeeps) {
+    fs::path data = dir / "data";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    fs::path player = data / "schoolrun" / "progress.db";
+    ASSERT_EQ(run("store set LevelNo 6").code, 0);  // the player's own store
+    ASSERT_EQ(run("store set LevelNo 4 --store '" + store + "'").code, 0);
+    fs::path script = dir / "s.script";
+    std::ofstream(script) << "store LevelNo 5\nopen Main_Menu\nframes 2\n";
+    fs::path content = dir / "content";
+    fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    const std::vector<fs::path> kept = {store, player, script, content / "assets.json",
+                                        content / "scenes" / "Loading.json"};
+    std::vector<std::string> before;
+    for (const auto& f : kept) before.push_back(slurp(f));
+
+    const std::string s = "'" + script.string() + "' --content '" + content.string() + "'";
+    const std::string p = "--store '" + store + "'";
+    struct Case {
+        std::string args;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"script " + s + " " + p + " --trace '" + store + "'", "will not write over the progress store in use"},
+        {"script " + s + " " + p + " --trace '" + store + "-wal'", "will not write over the progress store in use"},
+        {"script " + s + " --trace '" + player.string() + "'", "will not write over the player's progress store"},
+        {"script " + s + " --trace '" + script.string() + "'", "will not write over the file this command reads"},
+        {"script " + s + " --trace '" + (content / "assets.json").string() + "'", "the game's content folder"},
+        {"script " + s + " --trace '" + (content / "scenes" / "new.json").string() + "'", "the game's content folder"},
+        {"autoplay --levels 1 --content '" + content.string() + "' " + p + " --trace '" + store + "'",
+         "will not write over the progress store in use"},
+        {"autoplay --levels 1 --content '" + content.string() + "' --trace '" +
+             (dir / "data" / "schoolrun" / "." / "progress.db").string() + "'",
+         "will not write over the player's progress store"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.reason)) << c.args;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(slurp(kept[i]), before[i]) << kept[i] << " after " << c.args;
+    }
+    EXPECT_FALSE(fs::exists(content / "scenes" / "new.json"));
+    EXPECT_THAT(run("store show").out, HasSubstr("LevelNo = 6"));
+    EXPECT_THAT(run("store show " + p).out, HasSubstr("LevelNo = 4"));
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+// A full device under every output: the command says so and fails; a file it would have
+// replaced keeps its old content.
+TEST_F(CommandLineTest, WriteFailuresAreErrors) {
+    fs::path script = dir / "s.script";
+    std::ofstream(script) << "store LevelNo 5\nopen Main_Menu\nframes 2\ndump Canvas\n";
+    const std::string s = "script '" + script.string() + "'";
+    struct Case {
+        std::string args;
+        std::string out;  // where standard output goes ("" the usual file)
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {s + " --trace /dev/full", "", "the trace /dev/full could not be written in full"},
+        {s, "/dev/full", "script: standard output could not be written in full"},
+        {s + " --trace /dev/null", "/dev/full", "standard output could not be written in full"},
+        {"check", "/dev/full", "the standard output could not be written in full"},
+        {"store show --store '" + store + "'", "/dev/full", "the standard output could not be written in full"},
+        {"autoplay --levels 1 --trace /dev/full", "", "could not be written in full"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args, "", c.out);
+        EXPECT_EQ(r.code, 1) << c.args << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.reason)) << c.args;
+    }
+    // A trace that could not be finished leaves the old file as it was, and no stray temporary file.
+    fs::path old_trace = dir / "trace.jsonl";
+    std::ofstream(old_trace) << "the last good trace\n";
+    std::ofstream(dir / "bad.script") << "open Main_Menu\nfly away\n";
+    EXPECT_EQ(run("script '" + (dir / "bad.script").string() + "' --trace '" + old_trace.string() + "'").code, 2);
+    EXPECT_EQ(slurp(old_trace), "the last good trace\n");
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Counts and times beyond the bounds, and every other command-line mistake, are usage errors
+// (exit 2) before anything runs.
+TEST_F(CommandLineTest, CountsTimesAndMistakesAreUsageErrors) {
+    struct Case {
+        std::string args;
+        std::string script;  // given on standard input when not empty
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"script -", "frames 4294967301\n", "<stdin>:1: frames takes a count from 0 to 1000000000"},
+        {"script -", "frames 1000000001\n", "frames takes a count from 0 to 1000000000"},
+        {"script -", "seconds 1e10\n", "<stdin>:1: seconds is at most 1000000 seconds"},
+        {"script -", "until scene X max 1e10\n", "the bound after max is at most 1000000 seconds"},
+        {"script -", "place Bus 3.5e38 0\n", "X lies within 100000 metres of the origin"},
+        {"script -", "place Bus 0 0 1e39\n", "YAW is from -36000 to 36000 degrees"},
+        {"script -", "screenshot /etc/passwd\n", "not the absolute path \"/etc/passwd\""},
+        {"script -", "screenshot a/../../b.png\n", "climbs out with .."},
+        {"script - --events scene,scenes", "frames 1\n", "--events: \"scenes\" is not a trace event"},
+        {"play --frames 4294967297", "", "--frames: Value 4294967297 not in range"},
+        {"autoplay --seed 99999999999", "", "--seed"},
+        {"autoplay --record-every 0", "", "--record-every"},
+        {"script", "", "file is required"},
+        {"fly", "", "A subcommand is required"},
+        {"store show --yes-please", "", "--yes-please"},
+        {"store show --store ''", "", "--store needs a file name"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args, c.script);
+        EXPECT_EQ(r.code, 2) << c.args << " " << c.script << "\n" << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.reason)) << c.args << " " << c.script;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    // --record makes its own folder and no other.
+    Result r = run("autoplay --levels 1 --record '" + (dir / "missing" / "pictures").string() + "'");
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Broken content gives a message that says what is wrong, not what it led to.
+TEST_F(CommandLineTest, BrokenContentIsNamedPlainly) {
+    fs::path content = dir / "content";
+    fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    struct Case {
+        std::function<void()> breakage;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {[&] { fs::remove(content / "scenes" / "Loading.json"); }, "autoplay: the content has no scene \"Loading\""},
+        {[&] { std::ofstream(content / "roads.json") << "{\"lane_offset\": 1.5, \"nodes\": [}"; },
+         "roads.json: line 1, column 32: malformed JSON"},
+        {[&] { std::ofstream(content / "roads.json") << "{\"nodes\": []}"; },
+         "roads.json: key 'lane_offset' not found"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(content);
+        fs::copy(std::string(SCHOOLRUN_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+        c.breakage();
+        Result r = run("autoplay --levels 1 --content '" + content.string() + "'");
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_THAT(r.err, HasSubstr(c.reason));
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("json.exception")));
+    }
+}
+
+// store never aborts: no home folder, an empty file, a crafted file.
+TEST_F(CommandLineTest, StoreNeverAborts) {
+    std::ofstream(dir / "empty.db");
+    EXPECT_THAT(run("store show --store '" + (dir / "empty.db").string() + "'").out, HasSubstr("an empty file"));
+    EXPECT_EQ(fs::file_size(dir / "empty.db"), 0u);
+    EXPECT_FALSE(fs::exists(dir / "empty.db.lock"));
+
+    std::string command =
+        "env -u HOME -u XDG_DATA_HOME '" + schoolrun().string() + "' store show 2>'" + (dir / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_THAT(slurp(dir / "err.txt"), HasSubstr("neither XDG_DATA_HOME nor HOME is set; give --store PATH"));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST(HostileInput, SceneFilesAreRefusedWithTheFileAndTheReason) {
         {objects(R"({"name":"A","position":[1e400,0,0]})"),
          "Hostile.json: line 1, column 49: malformed JSON: number overflow parsing '1e400'"},
         {objects("{\"name\":\"\xFF\"}"), "ill-formed UTF-8"},
-        {std::string(5000, '[') + std::string(5000, ']'), "a scene file holds a JSON object"},
-        {nested(5000), "children: objects nest deeper than 100 levels"},
+        {std::string(5000, '[') + std::string(5000, ']'), "line 1, column 257: values nest deeper than 256 levels"},
+        {nested(5000), "values nest deeper than 256 levels"},
         {objects(R"({"name":"A","children":[{"name":"A"},{"name":"A"}]})"), "A/A: name: two siblings are named"},
         {objects(
              R"({"name":"A","components":[{"type":"Behaviour","class":"LevelManage","fields":{"Levels":"../x"}}]})"),
@@ -106,7 +106,7 @@ std::string script_refusal(const std::string& text) {
 
 TEST(HostileInput, ScriptsAreRefusedWithTheLineAndTheReason) {
     const std::vector<Case> cases = {
-        {"frames 99999999999999999999", "hostile.script:1: frames takes a count of 0 or more"},
+        {"frames 99999999999999999999", "hostile.script:1: frames takes a count from 0 to 1000000000"},
         {"seconds nan", "hostile.script:1: seconds must be a number, not \"nan\""},
         {"seconds inf", "hostile.script:1: seconds must be a number, not \"inf\""},
         {"tilt nan", "tilt must be a number"},

@@ -95,10 +95,12 @@ const FaultCase fault_cases[] = {
     {"needed clip missing", R"([{"op":"replace","path":"/objects/1/components/0/clips","value":["Door_Close_Anim"]}])",
      "Valid.json: Manager: Behaviour Gauge, field \"target\": the Animation on \"Door\" lacks the clip \"DoorAnim\""},
     {"needed animation player missing", R"([{"op":"remove","path":"/objects/1/components/0"}])",
-     "Valid.json: Manager: Behaviour Gauge, field \"target\": needs the component Animation on \"Door\" with the clip \"DoorAnim\""},
+     "Valid.json: Manager: Behaviour Gauge, field \"target\": needs the component Animation on \"Door\" with the clip "
+     "\"DoorAnim\""},
     {"needed parameter missing",
      R"([{"op":"replace","path":"/objects/2/children/1/children/0/components/0/parameters","value":{}}])",
-     "Valid.json: Manager: Behaviour Gauge, field \"stops\": the Animator on \"Stops/B/Kid\" lacks the parameter \"ToWalk\""},
+     "Valid.json: Manager: Behaviour Gauge, field \"stops\": the Animator on \"Stops/B/Kid\" lacks the parameter "
+     "\"ToWalk\""},
     {"needed child of a list entry missing", R"([{"op":"remove","path":"/objects/2/children/0/children/0"}])",
      "Valid.json: Manager: Behaviour Gauge, field \"stops\": needs child 0 of \"Stops/A\", which has 0 children"},
     {"handler names an unknown method",
@@ -120,7 +122,8 @@ const FaultCase fault_cases[] = {
     {"unknown tag", R"([{"op":"add","path":"/objects/1/tag","value":"Bogus"}])",
      "Valid.json: Door: tag: unknown tag \"Bogus\" (the known tags are in content/tags.json)"},
     {"unknown object key", R"([{"op":"add","path":"/objects/1/colour","value":"red"}])",
-     "Valid.json: Door: colour: unknown key (an object has name, tag, active, position, rotation, scale, components, children)"},
+     "Valid.json: Door: colour: unknown key (an object has name, tag, active, position, rotation, scale, components, "
+     "children)"},
     {"unknown component key", R"([{"op":"add","path":"/objects/1/components/0/speed","value":2}])",
      "Valid.json: Door: Animation.speed: not a key of Animation"},
     {"wrong component value", R"([{"op":"replace","path":"/objects/3/children/0/components/0/fill","value":"full"}])",
@@ -128,9 +131,11 @@ const FaultCase fault_cases[] = {
     {"component asset missing", R"([{"op":"replace","path":"/objects/4/components/0/clip","value":"bop"}])",
      "Valid.json: Manager: AudioSource.clip: no sound named \"bop\" in the assets"},
     {"bad rotation", R"([{"op":"add","path":"/objects/0/rotation","value":[1, 2]}])",
-     "Valid.json: Camera: rotation: expected a yaw in degrees, [x, y, z] degrees or {\"quat\": [x, y, z, w]}"},
+     "Valid.json: Camera: rotation: expected a yaw in degrees, [x, y, z] degrees or {\"quat\": [x, y, z, w]}, "
+     "numbers from -1000000 to 1000000"},
     {"scene named apart from its file", R"([{"op":"replace","path":"/scene","value":"Other"}])",
-     "Valid.json: scene: the file names the scene \"Other\" but is named after \"Valid\"; the game loads scenes by file name"},
+     "Valid.json: scene: the file names the scene \"Other\" but is named after \"Valid\"; the game loads scenes by "
+     "file name"},
     {"empty scene name", R"([{"op":"replace","path":"/scene","value":""}])",
      "Valid.json: scene: expected the scene's name as a non-empty string"},
 };
@@ -155,12 +160,136 @@ TEST_F(SceneCheckTest, ReportsEveryFaultNotJustTheFirst) {
     EXPECT_EQ(check(doc).size(), 3u);
 }
 
+// Numbers the engine could not hold, and counts past the documented limits: each a fault the
+// check names, so that no such value reaches the engine (or the physics library) at all.
+const FaultCase bound_cases[] = {
+    {"position beyond float", R"([{"op":"replace","path":"/objects/1/position","value":[3.5e38, 0, 0]}])",
+     "Valid.json: Door: position: expected [x, y, z], each from -100000 to 100000 metres"},
+    {"position beyond 100 km", R"([{"op":"replace","path":"/objects/1/position","value":[0, 0, -100001]}])",
+     "Valid.json: Door: position: expected [x, y, z], each from -100000 to 100000 metres"},
+    {"scale of 0", R"([{"op":"add","path":"/objects/1/scale","value":[1, 0, 1]}])",
+     "Valid.json: Door: scale: expected [x, y, z], each not 0 and from -1000 to 1000"},
+    {"scale beyond float", R"([{"op":"add","path":"/objects/1/scale","value":[1e39, 1, 1]}])",
+     "Valid.json: Door: scale: expected [x, y, z], each not 0 and from -1000 to 1000"},
+    {"parents carry a child beyond 100 km",
+     R"([{"op":"add","path":"/objects/2/position","value":[90000, 0, 0]},
+         {"op":"add","path":"/objects/2/scale","value":[2, 2, 2]},
+         {"op":"add","path":"/objects/2/children/0/position","value":[6000, 0, 0]}])",
+     "Valid.json: Stops/A: position: lies up to 102000 metres from the origin with its parents' positions and "
+     "scales; the limit is 100000"},
+    {"scales multiply beyond 1000",
+     R"([{"op":"add","path":"/objects/2/scale","value":[40, 1, 1]},
+         {"op":"add","path":"/objects/2/children/0/scale","value":[1, 1, -30]}])",
+     "Valid.json: Stops/A: scale: its scale and its parents' multiply to more than 1000"},
+    {"collider size beyond float",
+     R"([{"op":"add","path":"/objects/1/components/-","value":{"type":"BoxCollider","size":[1e39, 1]}}])",
+     "Valid.json: Door: BoxCollider.size: expected [x, z], numbers above 0 and at most 10000 metres"},
+    {"collider size of 0",
+     R"([{"op":"add","path":"/objects/1/components/-","value":{"type":"BoxCollider","size":[0, 1]}}])",
+     "Valid.json: Door: BoxCollider.size: expected [x, z], numbers above 0 and at most 10000 metres"},
+    {"negative radius",
+     R"([{"op":"add","path":"/objects/1/components/-","value":{"type":"CircleCollider","radius":-1}}])",
+     "Valid.json: Door: CircleCollider.radius: expected a number above 0 and at most 10000 metres, got -1"},
+    {"collider centre beyond 100 km",
+     R"([{"op":"add","path":"/objects/1/components/-","value":{"type":"BoxCollider","center":[0, 2e5]}}])",
+     "Valid.json: Door: BoxCollider.center: expected [x, z], numbers from -100000 to 100000 metres"},
+    {"camera view beyond a million", R"([{"op":"add","path":"/objects/0/components/0/view","value":1e7}])",
+     "Valid.json: Camera: Camera.view: expected a number from -1000000 to 1000000, got 10000000.0"},
+    {"behaviour number beyond float", R"([{"op":"replace","path":"/objects/4/components/1/fields/rate","value":1e39}])",
+     "Valid.json: Manager: Behaviour Gauge, field \"rate\": expected a number from -1000000 to 1000000, got 1e+39"},
+    {"walk point beyond 100 km",
+     R"([{"op":"add","path":"/objects/1/components/-","value":{"type":"Animator","walk":{"points":[[0, 0], [1e6, 0]]}}}])",
+     "Valid.json: Door: Animator.walk: expected {\"points\": [[x, z], ...], \"speed\": metres per second}, points "
+     "from -100000 to 100000 metres"},
+    {"colour beyond float",
+     R"([{"op":"add","path":"/objects/3/children/0/components/0/color","value":[1, 1, 1e300, 1]}])",
+     "Valid.json: Canvas/Bar: Image.color: expected [r, g, b, a], numbers from -1000000 to 1000000"},
+};
+
+class SceneBoundTest : public SceneCheckTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SceneBoundTest, NamesTheNumber) {
+    const FaultCase& c = GetParam();
+    json doc = read_fixture("scenes/Valid.json").patch(json::parse(c.patch));
+    EXPECT_THAT(check(doc), ::testing::Contains(std::string(c.expected))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentBounds, SceneBoundTest, ::testing::ValuesIn(bound_cases));
+
+// Colliders, bodies and objects past their limits, each in a scene generated for it (one
+// past the limit; the limit itself passes).
+TEST_F(SceneCheckTest, CountsBeyondTheLimitsAreFaults) {
+    struct Case {
+        std::size_t objects;
+        json component;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {1'001, {{"type", "BoxCollider"}}, "Valid.json: the scene has 1001 colliders; a scene may have at most 1000"},
+        {101, {{"type", "RigidBody"}}, "Valid.json: the scene has 101 rigid bodies; a scene may have at most 100"},
+        {10'001 - 13, nullptr, "Valid.json: the scene has 10001 objects; a scene may have at most 10000"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t n : {c.objects - 1, c.objects}) {
+            json doc = read_fixture("scenes/Valid.json");
+            json& stops = doc["objects"][2]["children"];
+            for (std::size_t i = 0; i < n; ++i) {
+                json object = {{"name", "x" + std::to_string(i)}};
+                if (!c.component.is_null()) object["components"] = json::array({c.component});
+                stops.push_back(object);
+            }
+            std::vector<std::string> faults = check(doc);
+            if (n < c.objects) {
+                EXPECT_THAT(faults, ::testing::IsEmpty()) << c.expected;
+            } else {
+                ASSERT_EQ(faults.size(), 1u) << c.expected;
+                EXPECT_THAT(faults[0], HasSubstr(c.expected));
+            }
+        }
+    }
+}
+
 TEST(JsonFileTest, MalformedJsonGivesLineAndColumn) {
     std::vector<SceneFault> faults;
     auto doc = read_json_file(fixture("scenes/Broken.json"), "Broken.json", faults);
     EXPECT_FALSE(doc);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_THAT(faults[0].to_string(), HasSubstr("Broken.json: line 4, column 18: malformed JSON: syntax error"));
+}
+
+// Well-formed JSON that reading still refuses: nesting past the limit (every walk over a value
+// recurses once per level) and a key given twice (the parser would keep only the last).
+TEST(JsonFileTest, DeepNestingAndRepeatedKeysAreFaults) {
+    struct Case {
+        std::string text;
+        std::string expected;  // "" when the text is read
+    };
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::vector<Case> cases = {
+        {nested(max_json_depth), ""},
+        {nested(max_json_depth + 1), "Deep.json: line 1, column 257: values nest deeper than 256 levels"},
+        {nested(100'000), "Deep.json: line 1, column 257: values nest deeper than 256 levels"},
+        {"{\"a\": {\"b\": " + nested(300) + "}}", "values nest deeper than 256 levels"},
+        {R"({"a": 1, "b": {"a": 2}})", ""},
+        {R"({"a": 1,
+  "a": 2})",
+         "Deep.json: line 2, column 3: the key \"a\" appears twice in one object"},
+        {R"({"x": [{"k": 1, "k": 1}]})", "Deep.json: line 1, column 17: the key \"k\" appears twice in one object"},
+        {R"({"A": 1, "\u0041": 2})", "the key \"A\" appears twice in one object"},
+        {R"({"a\"": 1, "a": 2, "[{": 3})", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<SceneFault> faults;
+        auto doc = parse_json_text(c.text, "Deep.json", faults);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(doc) << c.text.substr(0, 60);
+            EXPECT_TRUE(faults.empty()) << describe_faults(faults);
+        } else {
+            EXPECT_FALSE(doc) << c.text.substr(0, 60);
+            ASSERT_EQ(faults.size(), 1u) << c.text.substr(0, 60);
+            EXPECT_THAT(faults[0].to_string(), HasSubstr(c.expected));
+        }
+    }
 }
 
 TEST(JsonFileTest, ColumnsCountCharactersNotBytes) {
@@ -184,6 +313,16 @@ TEST(AssetFileTest, BadAssetsAreNamedAndLeftOut) {
         {R"({"meshes": {"car": {"shape": "blob"}}})", "meshes \"car\": \"shape\" must be box"},
         {R"({"materials": {"Sky": {"top": [1, 1]}}})", "materials \"Sky\": \"top\" must be [r, g, b] or [r, g, b, a]"},
         {R"({"fonts": {}})", "fonts: unknown asset kind"},
+        {R"({"sounds": {"hum": {"duration": 100000}}})", "sounds \"hum\": \"duration\" is at most 600 seconds"},
+        {R"({"sounds": {"hum": {"duration": 1e12}}})", "sounds \"hum\": \"duration\" must be a number from"},
+        {R"({"sounds": {"hum": {"notes": [[440, 400], [0, 201]]}}})",
+         "sounds \"hum\": \"notes\" last at most 600 seconds together"},
+        {R"({"sounds": {"hum": {"freq": 1e39}}})",
+         "sounds \"hum\": \"freq\" must be a number from -1000000 to 1000000"},
+        {R"({"meshes": {"car": {"size": [0, 2]}}})", "meshes \"car\": \"size\" must be [width, depth], each above 0"},
+        {R"({"clips": {"Fade": {"length": 1e39}}})", "clips \"Fade\": \"length\" must be a number from"},
+        {R"({"clips": {"Fade": {"tracks": [{"property": "alpha", "keys": [[0, 1e39]]}]}}})",
+         "clips \"Fade\": track 0: each key is [t, v]"},
     };
     for (const auto& c : cases) {
         Assets assets;

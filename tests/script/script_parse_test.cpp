@@ -53,8 +53,8 @@ struct BadLine {
 
 const BadLine bad_lines[] = {
     {"wait 3", "unknown command \"wait\""},
-    {"frames x", "frames takes a count of 0 or more"},
-    {"frames -1", "frames takes a count of 0 or more"},
+    {"frames x", "frames takes a count from 0 to 1000000000"},
+    {"frames -1", "frames takes a count from 0 to 1000000000"},
     {"seconds", "usage: seconds S"},
     {"key jump down", "unknown key \"jump\""},
     {"key up sideways", "a key goes down or up"},

@@ -158,6 +158,48 @@ TEST_F(StoreFiles, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
              return p;
          },
          "damaged"},
+        {"key that is NULL",
+         [&] {
+             fs::path p = dir_ / "null_key.db";
+             sql(p,
+                 "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
+                 "CREATE TABLE progress(key TEXT, value INTEGER); INSERT INTO progress VALUES(NULL, 3);");
+             return p;
+         },
+         "damaged"},
+        {"NULL key under the game's own layout",
+         [&] {
+             fs::path p = dir_ / "null_key_disguised.db";
+             sql(p,
+                 "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
+                 "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                 "INSERT INTO progress VALUES(NULL, 3); PRAGMA writable_schema=ON;"
+                 "UPDATE sqlite_master SET sql='CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER "
+                 "NOT NULL)' WHERE name='progress';");
+             return p;
+         },
+         "damaged"},
+        {"key that is bytes",
+         [&] {
+             fs::path p = make_store("blob_key.db");
+             sql(p, "INSERT INTO progress VALUES(x'00ff', 1)");
+             return p;
+         },
+         "a key that is not text"},
+        {"trigger on the table",
+         [&] {
+             fs::path p = make_store("trigger.db");
+             sql(p, "CREATE TRIGGER t AFTER INSERT ON progress BEGIN DELETE FROM progress; END;");
+             return p;
+         },
+         "holds other objects"},
+        {"journal beside it that is a link",
+         [&] {
+             fs::path p = make_store("linked_wal.db");
+             fs::create_symlink(dir_ / "elsewhere", p.string() + "-wal");
+             return p;
+         },
+         "wal file beside it that is a link"},
         {"cut short",
          [&] {
              fs::path p = make_store("truncated.db");
@@ -170,6 +212,7 @@ TEST_F(StoreFiles, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path p = c.make();
+        fs::remove(p.string() + ".lock");  // left by making the store: a refused open must not leave one
         std::string before = read_bytes(p);
         ProgressStore store;
         try {
@@ -184,6 +227,7 @@ TEST_F(StoreFiles, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
         EXPECT_THROW(store.set("LevelNo", 1), StoreError);
         EXPECT_EQ(read_bytes(p), before);
         EXPECT_FALSE(fs::exists(p.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(p.string() + ".lock"));
     }
 }
 
@@ -200,6 +244,14 @@ TEST_F(StoreFiles, ASecondOpenerIsRefusedWhileTheFirstHoldsTheFile) {
         EXPECT_NE(std::string(e.what()).find("in use by another running copy"), std::string::npos) << e.what();
     }
     EXPECT_EQ(first.get("LevelNo"), 2);  // the first copy is undisturbed
+    // By another name for the same file, too: the lock sits beside the file itself.
+    fs::create_symlink(p, dir_ / "link.db");
+    try {
+        second.open((dir_ / "link.db").string());
+        ADD_FAILURE() << "opened twice through a link";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("in use by another running copy"), std::string::npos) << e.what();
+    }
     first.close();
     second.open(p.string());
     EXPECT_EQ(second.get("LevelNo"), 2);

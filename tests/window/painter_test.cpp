@@ -1,13 +1,14 @@
 // The painter's own fills into a software surface give the pixels SDL's renderer gives: the
 // same rectangle, colour, blend and clip, drawn both ways, side by side.
 #if SCHOOLRUN_HAS_WINDOW
+#include "frontend/painter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
-
-#include "frontend/painter.h"
 
 namespace sr::window_test {
 namespace {
@@ -43,9 +44,18 @@ struct Case {
 
 TEST(PainterDirect, SameColourChannelsAsSdlsRenderer) {
     const Case cases[] = {
-        {"opaque", [](Painter& p) { p.fill_rect(5, 7, 40, 30, Color{0.9f, 0.3f, 0.1f, 1}); }},
-        {"see-through", [](Painter& p) { p.fill_rect(0, 0, side, side, Color{0.2f, 0.4f, 0.9f, 0.35f}); }},
-        {"fractional and off the edge", [](Painter& p) { p.fill_rect(-10.6f, 50.4f, 33.7f, 40.2f, Color{1, 1, 0, 0.6f}); }},
+        {"opaque",
+         [](Painter& p) {
+             p.fill_rect(5, 7, 40, 30, Color{0.9f, 0.3f, 0.1f, 1});
+         }},
+        {"see-through",
+         [](Painter& p) {
+             p.fill_rect(0, 0, side, side, Color{0.2f, 0.4f, 0.9f, 0.35f});
+         }},
+        {"fractional and off the edge",
+         [](Painter& p) {
+             p.fill_rect(-10.6f, 50.4f, 33.7f, 40.2f, Color{1, 1, 0, 0.6f});
+         }},
         {"multiplied",
          [](Painter& p) {
              SDL_SetRenderDrawBlendMode(p.renderer(), SDL_BLENDMODE_MOD);
@@ -65,7 +75,10 @@ TEST(PainterDirect, SameColourChannelsAsSdlsRenderer) {
              p.fill_convex({{2, 2}, {60, 10}, {20, 58}}, Color{0.1f, 0.9f, 0.9f, 1});
              p.fill_rect(10, 10, 40, 40, Color{0.9f, 0.1f, 0.6f, 0.5f});
          }},
-        {"rounded panel", [](Painter& p) { p.fill_rounded_rect(4.3f, 6.6f, 50, 40, 12, Color{0.1f, 0.15f, 0.3f, 0.95f}); }},
+        {"rounded panel",
+         [](Painter& p) {
+             p.fill_rounded_rect(4.3f, 6.6f, 50, 40, 12, Color{0.1f, 0.15f, 0.3f, 0.95f});
+         }},
     };
     for (const auto& c : cases) {
         Canvas sdl(false), direct(true);
@@ -83,6 +96,54 @@ TEST(PainterDirect, SameColourChannelsAsSdlsRenderer) {
                 }
         // SDL rounds its blends a little differently; a wrong pixel is off by far more.
         EXPECT_LE(worst, 3) << c.name << " at (" << worst_x << ", " << worst_y << ")";
+    }
+}
+
+// Shapes far past any screen (a scale of a thousand on a far-off object, a broken value) are
+// clamped before they become whole pixels: what covers the canvas fills it, the rest draws
+// nothing, and no conversion overflows (the sanitizer build would stop at one).
+TEST(PainterDirect, HugeShapesAreClampedBeforeTheyBecomePixels) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Huge {
+        std::string name;
+        std::function<void(Painter&)> draw;
+        bool covers;  // the whole canvas ends up red
+    };
+    const Huge cases[] = {
+        {"rectangle of float's whole range",
+         [](Painter& p) {
+             p.fill_rect(-3e38f, -3e38f, 3.4e38f, 3.4e38f, Color{1, 0, 0, 1});
+         },
+         true},
+        {"rectangle far off",
+         [](Painter& p) {
+             p.fill_rect(1e30f, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
+         },
+         false},
+        {"rectangle of NaN",
+         [nan](Painter& p) {
+             p.fill_rect(nan, nan, nan, nan, Color{1, 0, 0, 1});
+         },
+         false},
+        {"pie of a huge radius",
+         [](Painter& p) {
+             p.fill_pie(32, 32, 1e30f, 1e30f, 0, 1e10f, Color{1, 0, 0, 1});
+         },
+         false},
+        {"rounded rectangle far off",
+         [](Painter& p) {
+             p.fill_rounded_rect(-1e30f, 0, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas(true);
+        c.draw(canvas.painter);
+        SDL_RenderFlush(canvas.renderer);
+        if (c.covers) {
+            EXPECT_EQ(canvas.pixel(0, 0) & 0xFFFFFF, 0xFF0000u) << c.name;
+            EXPECT_EQ(canvas.pixel(side - 1, side - 1) & 0xFFFFFF, 0xFF0000u) << c.name;
+        }
     }
 }
 

@@ -80,9 +80,11 @@ TEST_F(PlayCommand, BadAdvertSettingsStopTheGameNamingTheFileAndTheField) {
 
 TEST_F(PlayCommand, ScriptScreenshotDrawsTheFrameOfThatMoment) {
     fs::path png = dir / "level.png";
-    std::ofstream(dir / "shot.txt") << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot \""
-                                    << png.string() << "\"\n";
-    ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null"), 0) << err();
+    std::ofstream(dir / "shot.txt")
+        << "store LevelNo 2\nstore CarNo 7\nopen \"Zorv City\"\nframes 20\nscreenshot level.png\n";
+    ASSERT_EQ(run("script '" + (dir / "shot.txt").string() + "' --trace /dev/null --output-dir '" + dir.string() + "'"),
+              0)
+        << err();
     EXPECT_TRUE(is_png(png));
     EXPECT_THAT(err(), ::testing::Not(HasSubstr("not available")));
 }
@@ -97,6 +99,45 @@ TEST_F(PlayCommand, AutoplayRecordsAPictureEveryNFrames) {
     ASSERT_GE(files.size(), 3u);
     EXPECT_EQ(files.front().filename(), "frame_0001000.png");
     for (const fs::path& f : files) EXPECT_TRUE(is_png(f)) << f;
+}
+
+// Pictures and recordings that would land on the store, or that cannot be written in full,
+// are errors; every file that was there stays as it was.
+TEST_F(PlayCommand, PicturesNeverOverwriteTheStoreAndFullDisksAreErrors) {
+    fs::path store = dir / "progress.db";
+    ASSERT_EQ(run("store set LevelNo 4 --store '" + store.string() + "'"), 0) << err();
+    const std::string before = slurp(store);
+    std::ofstream(dir / "shot.script") << "open Main_Menu\nframes 2\nscreenshot progress.db\n";
+    std::ofstream(dir / "full.script") << "open Main_Menu\nframes 2\nscreenshot full\n";
+    struct Case {
+        std::string args;
+        int code;
+        std::string reason;
+    };
+    const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    const std::vector<Case> cases = {
+        {"play --frames 2 --store '" + store.string() + "' --screenshot '" + store.string() + "'", 2,
+         "--screenshot " + store.string() + ": will not write over the progress store in use"},
+        {"script '" + (dir / "shot.script").string() + "' --trace /dev/null --store '" + store.string() +
+             "' --output-dir '" + dir.string() + "'",
+         1, "will not write over the progress store in use"},
+        {"play --frames 2 --screenshot /dev/full", 1, "the screenshot /dev/full: cannot be written"},
+        {"script '" + (dir / "full.script").string() + "' --trace /dev/null --output-dir /dev", 1,
+         "the screenshot /dev/full: cannot be written"},
+        {"script '" + (dir / "full.script").string() + "' --output-dir '" + (dir / "nowhere").string() + "'", 2,
+         "--output-dir"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args, headless), c.code) << c.args << "\n" << err();
+        EXPECT_THAT(err(), HasSubstr(c.reason)) << c.args;
+        EXPECT_EQ(slurp(store), before) << c.args;
+    }
+    // A picture replaces an old file only once it is whole, and leaves no temporary file behind.
+    std::ofstream(dir / "menu.png") << "an older picture";
+    ASSERT_EQ(run("play --frames 2 --screenshot '" + (dir / "menu.png").string() + "'", headless), 0) << err();
+    EXPECT_TRUE(is_png(dir / "menu.png"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 }  // namespace

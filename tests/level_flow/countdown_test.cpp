@@ -125,6 +125,16 @@ TEST(Timer, ResumeRestartsTheTickThatPauseCancelledButNotAfterAStop) {
     EXPECT_FALSE(countdown(*e).isEnd());
 }
 
+// A resume with no pause before it adds no second tick to the running one.
+TEST(Timer, AResumeWithoutAPauseLeavesTheTickAlone) {
+    auto e = open_timer(0, 45);
+    e->run_frames(first_tick + 10);
+    countdown(*e).resume();
+    e->run_frames(60);
+    EXPECT_EQ(shown(*e), "00 : 43");
+    EXPECT_EQ(count_events(*e, "text", {"Countdown/Text"}), 2);
+}
+
 TEST(Timer, ATimeOfZeroEndsAtOnceEvenWhenNotStarted) {
     auto e = open_timer(0, 0, false);
     e->run_frames(2);

@@ -1,8 +1,10 @@
 // GameController's buttons and damage-bar failure, the completion dialog's
 // LevelCompleteScript, the revive offer's AnimFunc, and the sound switch.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/ui.h"
 #include "scene_setup/sound_manager.h"
 #include "tests/level_flow/level_scene.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -101,6 +104,47 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
         EXPECT_EQ(clicks(*e), 1);
         EXPECT_EQ(e->store().get(store_key::level_no), c.level_after);
         EXPECT_EQ(count_events(*e, "load", {"\"" + std::string(c.scene) + "\""}), 1);
+    }
+}
+
+// Each button's steps in order: the click first, the time scale before what it shows.
+TEST(GameController, EachButtonTakesItsStepsInOrder) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"OnPause", {"one_shot Main Camera click", "timescale 0", "active Dialogs/Pause true"}},
+        {"OnResume", {"one_shot Main Camera click", "timescale 1", "active Dialogs/Pause false"}},
+        {"OnRestart", {"one_shot Main Camera click", "timescale 1", "active Loading true", "load GamePlay plain"}},
+        {"OnHome", {"one_shot Main Camera click", "timescale 1", "active Loading true", "load MainMenu plain"}},
+        {"OnNext",
+         {"one_shot Main Camera click", "timescale 1", "active Loading true", "store LevelNo 4",
+          "load GamePlay plain"}},
+        {"OnRateUsDisable", {"one_shot Main Camera click", "active Dialogs/RateUs false"}},
+        {"OnLevelComplete", {"active Dialogs/LevelComplete true"}},
+        {"OnLevelFail", {"active Dialogs/LeveFail true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        auto e = open_game_controller();
+        e->store().set(store_key::level_no, 3);
+        const std::size_t from = trace_query::mark(e->trace());
+        call(*e, c.method);
+        EXPECT_THAT(trace_query::steps(e->trace(), from, {"active", "one_shot", "timescale", "load", "store"}),
+                    ::testing::ElementsAreArray(c.steps));
+    }
+}
+
+// The damage check holds every frame: a failure dialog closed by hand comes back.
+TEST(GameController, TheDamageBarFailsAgainEveryFrameItStaysLow) {
+    auto e = open_game_controller(0.05f);
+    for (int frame = 0; frame < 3; ++frame) {
+        e->find("Dialogs/LevelFail")->set_active(false);
+        set_time_scale(1.0f);
+        e->run_frame();
+        EXPECT_TRUE(on(*e, "Dialogs/LevelFail"));
+        EXPECT_EQ(time_scale(), 0.0f);
     }
 }
 

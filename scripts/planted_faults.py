@@ -30,6 +30,7 @@ KINDS = ["comparison", "constant", "drop", "swap", "delay", "text"]
 class Fault:
     path: str  # relative to the tree
     line: int  # 1-based; for a swap, the first of the two lines
+    column: int  # 1-based, where the change is
     kind: str
     was: str
     now: str
@@ -41,7 +42,7 @@ class Fault:
 
 STRING = re.compile(r'"(?:[^"\\]|\\.)*"')
 COMPARISONS = [(" == ", " != "), (" != ", " == "), (" <= ", " > "), (" >= ", " < "), (" < ", " >= "), (" > ", " <= ")]
-NUMBER = re.compile(r"(?<![\w.])(\d+\.\d+f?|\d+)(?![\w.])")
+NUMBER = re.compile(r"(?<![\w.])(-?\d+\.\d+f?|-?\d+)(?![\w.])")
 DELAY_CALL = re.compile(r"\b(invoke|invoke_repeating|wait_seconds|wait_real_seconds)\(")
 DECLARATION = re.compile(r"^(static |constexpr |const |inline )*[A-Za-z_][\w:<>*&, ]*[\s*&]+[A-Za-z_]\w*\s*(=|;|\{|\()")
 NOT_A_STATEMENT = re.compile(r"^(return\b|break\b|continue\b|case\b|default\b|using\b|namespace\b|template\b|class\b|"
@@ -99,6 +100,8 @@ def statement(lines, i):
 
 def bump_number(token):
     if "." in token:
+        if token.startswith("-"):
+            return "-" + bump_number(token[1:]) if token.strip("-0.f") else "0.0f"
         digits = token.rstrip("f")
         suffix = token[len(digits):]
         whole, frac = digits.split(".")
@@ -161,7 +164,8 @@ def faults_of_file(rel, text):
         indent = raw[: len(raw) - len(raw.lstrip())]
 
         def add(kind, new_line, was, now):
-            found.append(Fault(rel, i + 1, kind, was, now, [new_line], 1))
+            column = next((k for k, (a, b) in enumerate(zip(raw, new_line)) if a != b), 0) + 1
+            found.append(Fault(rel, i + 1, column, kind, was, now, [new_line], 1))
 
         for a, b in COMPARISONS:
             pos = code.find(a)
@@ -197,12 +201,12 @@ def faults_of_file(rel, text):
             if now:
                 add("text", raw[: m.start()] + now + raw[m.end():], m.group(), now)
         if statement(lines, i):
-            found.append(Fault(rel, i + 1, "drop", stripped, "(dropped)", [], 1))
+            found.append(Fault(rel, i + 1, len(indent) + 1, "drop", stripped, "(dropped)", [], 1))
             j = i + 1
             if j < len(lines) and statement(lines, j):
                 other_indent = lines[j][: len(lines[j]) - len(lines[j].lstrip())]
                 if other_indent == indent and code_part(lines[j]).strip() != stripped:
-                    found.append(Fault(rel, i + 1, "swap", stripped, code_part(lines[j]).strip(),
+                    found.append(Fault(rel, i + 1, len(indent) + 1, "swap", stripped, code_part(lines[j]).strip(),
                                        [lines[j], raw], 2))
     return found
 
@@ -338,7 +342,7 @@ def main():
     if args.list:
         for target, faults, _ in plan:
             for f in faults:
-                print(f"{f.path}:{f.line}: {f.kind}: {f.was} -> {f.now}")
+                print(f"{f.path}:{f.line}:{f.column}: {f.kind}: {f.was} -> {f.now}")
         return 0
 
     WORK.mkdir(exist_ok=True)
@@ -371,7 +375,7 @@ def main():
         sync_mirror()
     print(f"\nfaults no test caught: {len(survivors)}")
     for f in survivors:
-        print(f"{f.path}:{f.line}: {f.kind}: {f.was} -> {f.now}")
+        print(f"{f.path}:{f.line}:{f.column}: {f.kind}: {f.was} -> {f.now}")
     return 0
 
 

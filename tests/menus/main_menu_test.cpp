@@ -1,10 +1,13 @@
 // The main menu (MainMenuScript) and the second menu controller (MainMenuControler).
+#include <gmock/gmock.h>
+
 #include "engine/input.h"
 #include "menus/globe.h"
 #include "menus/main_menu_controler.h"
 #include "menus/main_menu_script.h"
 #include "platform/timing.h"
 #include "tests/menus/engine_fixture.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -123,6 +126,45 @@ TEST_F(MainMenu, ExitDialogueStates) {
     }
 }
 
+// Every handler's steps in order, at once and a second later.
+TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> at_once;
+        std::vector<std::string> a_second_later;
+    };
+    const Case cases[] = {
+        {"onPlay",
+         {"one_shot Menu click", "source_enabled Main Camera false", "active Canvas/LoadImage true"},
+         {"load Loading plain", "host_call InsertScreen []"}},
+        {"onExit",
+         {"source_enabled Main Camera false", "one_shot Menu click", "clip Canvas/Exit End"},
+         {"one_shot Menu pause", "active Canvas/RateUs true"}},
+        {"Yes", {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"}, {"quit"}},
+        {"No",
+         {"one_shot Menu click", "clip Canvas/ExitNo ExitNoAnim"},
+         {"active Canvas/RateUs false", "source_enabled Main Camera true"}},
+        {"Close_button", {"source_enabled Main Camera true", "one_shot Menu click", "active Canvas/RateUs false"}, {}},
+        {"onRateus", {"one_shot Menu click", "clip Canvas/Rateus RateUsScale"}, {}},
+        {"onMoreApp", {"one_shot Menu click", "clip Canvas/Moreapp MoreAppScale"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        open();
+        engine.trace().clear_recording();
+        call(c.method);
+        const auto seen = [&] {
+            return trace_query::steps(engine.trace(), 0,
+                                      {"one_shot", "source_enabled", "active", "clip", "load", "host_call", "quit"});
+        };
+        EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.at_once));
+        engine.trace().clear_recording();
+        engine.run_frames(60);
+        EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.a_second_later));
+        if (engine.quit_requested()) break;
+    }
+}
+
 class MenuControler : public EngineFixture {
 protected:
     MenuControler() {
@@ -172,6 +214,15 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
         call(c.method);
         EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
         EXPECT_EQ(count(c.event, {c.fragment}), 1);
+    }
+    // The exit dialogue's own two: the click first, then the dialogue on or off.
+    for (auto [method, shown] : {std::pair{"OnExit", true}, std::pair{"OnNo", false}}) {
+        SCOPED_TRACE(method);
+        engine.trace().clear_recording();
+        call(method);
+        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active"}),
+                    ::testing::ElementsAre("one_shot Main Camera click",
+                                           std::string("active Exit ") + (shown ? "true" : "false")));
     }
     EXPECT_EQ(engine.take_opened_urls(),
               (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));

@@ -52,6 +52,8 @@ TEST_P(DropOff, LetsTheChildrenOutAndClosesWhenTheMeterIsAtItsEnd) {
     // Closing: the group that appeared is gone again and the door shuts, once.
     EXPECT_EQ(rig.boarding_meter().fill_amount(), c.end_meter);
     EXPECT_EQ(rig.clip_plays(rig.door_path(), rig.close_clip()), 1);
+    EXPECT_EQ(rig.clip_plays(rig.door_path(), rig.open_clip()), 1) << "the opening ran again";
+    EXPECT_EQ(switched(rig, c.leaving_group, true), 1);
     EXPECT_FALSE(rig.active(c.leaving_group));
     EXPECT_EQ(switched(rig, c.leaving_group, false), 1);
 

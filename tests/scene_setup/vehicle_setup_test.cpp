@@ -61,6 +61,8 @@ TEST_P(ChosenVehicle, SwitchesTheVehicleAndPointsCameraAndMapAtIt) {
     EXPECT_EQ(active("SmallCar"), !c.bus_on);
     for (const char* body : bodies)
         EXPECT_EQ(active(std::string("SmallCar/") + body), std::string(body) == c.body) << body;
+    // Only the chosen body is switched; the others keep their authored state.
+    EXPECT_EQ(count("active", {"\"path\":\"SmallCar/"}), *c.body ? 1 : 0);
     EXPECT_EQ(engine.find("Main Camera")->get_component<ChaseCamera>()->target(), engine.find(c.followed));
     EXPECT_EQ(engine.find("Map")->get_component<Minimap>()->target(), engine.find(c.followed));
     EXPECT_EQ(count("log", {kv("text", "车型编号不存在")}), c.unknown_number_logs);

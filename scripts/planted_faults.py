@@ -205,7 +205,10 @@ def faults_of_file(rel, text):
             j = i + 1
             if j < len(lines) and statement(lines, j):
                 other_indent = lines[j][: len(lines[j]) - len(lines[j].lstrip())]
-                if other_indent == indent and code_part(lines[j]).strip() != stripped:
+                other = code_part(lines[j]).strip()
+                # The order of registrations by name changes nothing; those swaps would only cost time.
+                registrations = stripped.startswith("registry.") and other.startswith("registry.")
+                if other_indent == indent and other != stripped and not registrations:
                     found.append(Fault(rel, i + 1, len(indent) + 1, "swap", stripped, code_part(lines[j]).strip(),
                                        [lines[j], raw], 2))
     return found

@@ -127,6 +127,7 @@ TEST_F(BridgeTest, RemoveEventWithdrawsOnlyAnEqualCallback) {
     bridge.CallAdEvent(AndroidToolEnum::Weather, counting("Unlock", runs));
     bridge.RemoveEvent(AndroidToolEnum::Weather, counting("OtherOperation", runs));
     bridge.RemoveEvent(AndroidToolEnum::Car, counting("Unlock", runs));
+    bridge.RemoveEvent(AndroidToolEnum::Weather, AdCallBack{});  // an empty one equals no registration
     success("4");
     EXPECT_EQ(runs, 1);
     // Equal means the same object and operation, whatever function it carries.

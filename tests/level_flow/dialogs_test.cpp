@@ -193,6 +193,9 @@ TEST(LevelCompleteScript, AsksForARatingOnSomeLevelsAndOpensTheNextFromTheHighes
         e->find("CompletionDialog")->set_active(true);
         e->run_frame();
         EXPECT_EQ(count_events(*e, "store"), c.stored != c.unlocked ? 1 : 0) << "runs once only";
+        e->find("RateUs")->set_active(false);
+        e->run_frames(3);
+        EXPECT_FALSE(on(*e, "RateUs")) << "the rating request came again";
     }
 }
 

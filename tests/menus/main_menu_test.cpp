@@ -140,13 +140,14 @@ TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
         {"onExit",
          {"source_enabled Main Camera false", "one_shot Menu click", "clip Canvas/Exit End"},
          {"one_shot Menu pause", "active Canvas/RateUs true"}},
-        {"Yes", {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"}, {"quit"}},
         {"No",
          {"one_shot Menu click", "clip Canvas/ExitNo ExitNoAnim"},
          {"active Canvas/RateUs false", "source_enabled Main Camera true"}},
         {"Close_button", {"source_enabled Main Camera true", "one_shot Menu click", "active Canvas/RateUs false"}, {}},
         {"onRateus", {"one_shot Menu click", "clip Canvas/Rateus RateUsScale"}, {}},
         {"onMoreApp", {"one_shot Menu click", "clip Canvas/Moreapp MoreAppScale"}, {}},
+        // Last: the application is on its way out after it.
+        {"Yes", {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"}, {"quit"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -161,7 +162,6 @@ TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
         engine.trace().clear_recording();
         engine.run_frames(60);
         EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.a_second_later));
-        if (engine.quit_requested()) break;
     }
 }
 

@@ -130,13 +130,16 @@ TEST_P(SelectionScreens, ATapTakesItsStepsInOrder) {
     EXPECT_THAT(seen(), ::testing::ElementsAreArray(tap_steps(1, 2)));
 }
 
-// The no-video dialogue's OK closes it.
-TEST_P(SelectionScreens, OkClosesTheNoVideoDialogue) {
+// The no-video dialogue's OK closes it; the plain sound handler only clicks.
+TEST_P(SelectionScreens, OkClosesTheNoVideoDialogueAndSoundsClicks) {
     register_screen(s());
     open(s());
     ASSERT_TRUE(active("Canvas/NoVideo"));
+    engine.trace().clear_recording();
     engine.call_method(engine.find("Screen"), s().cls, "ok");
-    EXPECT_FALSE(active("Canvas/NoVideo"));
+    engine.call_method(engine.find("Screen"), s().cls, "sounds");
+    EXPECT_THAT(trace_query::steps(engine.trace()),
+                ::testing::ElementsAre("active Canvas/NoVideo false", "one_shot Main Camera click"));
 }
 
 TEST_P(SelectionScreens, PlayWithoutAChoiceDoesNothing) {

@@ -154,7 +154,7 @@ TEST(GameController, AMissingDialogIsAnErrorNamingItAndChangesNothing) {
         e->find("Game")->get_component<GameController>()->OnPause();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("no child named \"Pause\""), std::string::npos) << error.what();
+        EXPECT_STREQ(error.what(), "GameController on 'Game': Dialogs 'Dialogs' has no child named \"Pause\"");
     }
     EXPECT_EQ(time_scale(), 1.0f);
     EXPECT_EQ(clicks(*e), 0);

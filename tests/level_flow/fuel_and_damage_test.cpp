@@ -42,6 +42,16 @@ TEST(FuelGauge, DrainsOneStepPerFrameAndFailsTheLevelOnceAtEmpty) {
     }
 }
 
+// A gauge authored as stopped drains all the same: the level starts with the drain on.
+TEST(FuelGauge, AStopAuthoredInTheSceneIsClearedBeforeTheFirstFrame) {
+    auto e = make_engine(
+        with_extra([](Engine& s) { s.find("Canvas/FuelBar")->get_component<Image_Timer>()->timebar = true; }));
+    e->open_scene("Zorv City");
+    const float before = gauge(*e).fill_amount();
+    e->run_frame();
+    EXPECT_LT(gauge(*e).fill_amount(), before);
+}
+
 // The drain counts frames, not game time: it runs on while time stands still.
 TEST(FuelGauge, DrainsAtTimeScaleZeroToo) {
     auto e = make_engine();

@@ -160,7 +160,9 @@ TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
         };
         EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.at_once));
         engine.trace().clear_recording();
-        engine.run_frames(60);
+        engine.run_frames(59);
+        EXPECT_THAT(seen(), ::testing::IsEmpty());
+        engine.run_frame();
         EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.a_second_later));
     }
 }
@@ -215,14 +217,15 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
         EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
         EXPECT_EQ(count(c.event, {c.fragment}), 1);
     }
-    // The exit dialogue's own two: the click first, then the dialogue on or off.
-    for (auto [method, shown] : {std::pair{"OnExit", true}, std::pair{"OnNo", false}}) {
+    // The click comes first in every one of them.
+    const std::pair<const char*, const char*> steps[] = {
+        {"OnExit", "active Exit true"}, {"OnNo", "active Exit false"}, {"OnYes", "quit"}};
+    for (auto [method, step] : steps) {
         SCOPED_TRACE(method);
         engine.trace().clear_recording();
         call(method);
-        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active"}),
-                    ::testing::ElementsAre("one_shot Main Camera click",
-                                           std::string("active Exit ") + (shown ? "true" : "false")));
+        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active", "quit"}),
+                    ::testing::ElementsAre("one_shot Main Camera click", step));
     }
     EXPECT_EQ(engine.take_opened_urls(),
               (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));

@@ -91,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
                                Closing::Release, 180},
                       DropCase{Mode::Car, "Level3_Drop2", 3, 0.0f, 1.0f, "L3_Drop_Person_Hide1", "L2_Sit_Person", 501,
                                Closing::HandOver, 180},
+                      // The car's level 1 timing belongs to level 1 only.
+                      DropCase{Mode::Car, "Level2_Drop", 2, 0.0f, 1.0f, "Drop_Person_Hide", "L2_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level4_Drop", 4, 0.0f, 1.0f, "Drop_Person_Hide", "L4_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level5_Drop", 5, 0.0f, 1.0f, "Drop_Person_Hide", "L5_Sit_Person", 501,
+                               Closing::Release, 180},
+                      DropCase{Mode::Car, "Level6_Drop", 6, 0.0f, 1.0f, "Drop_Person_Hide", "L6_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level7_Drop", 7, 0.0f, 1.0f, "Drop_Person_Hide", "L7_Sit_Person", 501,
+                               Closing::HandOver, 180},
                       // A meter already at its end closes in the first step, right after the opening.
                       DropCase{Mode::Bus, "Level1_Drop", 1, 1.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 1,
                                Closing::HandOver, 180},

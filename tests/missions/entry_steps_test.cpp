@@ -13,6 +13,7 @@
 namespace sr::testing {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using trace_query::in_order;
@@ -157,6 +158,7 @@ struct OpeningCase {
     Mode mode;
     const char* tag;
     std::vector<std::string> steps;
+    float meter = 1.0f;  // the boarding meter as the level starts
 };
 
 std::vector<std::string> walking(const char* group) {
@@ -175,7 +177,7 @@ class StopOpening : public ::testing::TestWithParam<OpeningCase> {};
 
 TEST_P(StopOpening, TakesItsStepsInOrder) {
     const OpeningCase& c = GetParam();
-    MissionRig rig(options(c.mode, {c.tag}));
+    MissionRig rig(options(c.mode, {c.tag}).meter(c.meter));
     rig.frames(1);
     rig.place(c.tag);
     ASSERT_TRUE(rig.run_until([&] { return rig.probe(c.tag).entries == 1; }));
@@ -209,10 +211,43 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{Mode::Bus, "Level7_Stop1",
                     joined({"fill BoardingMeter 0.999", "active L7_FirstStop_Bus_Child true",
                             "one_shot Vehicle/Door door", "clip Vehicle/Door DoorAnim"},
-                           walking("L7_FirstStop_Bus_Child"))}),
+                           walking("L7_FirstStop_Bus_Child"))},
+        // Drop-offs: the seated children go and the others come out, then the meter's step.
+        OpeningCase{Mode::Bus, "Level4_Drop",
+                    joined(joined({"active L4_Sit_Person false", "active Drop_Person_Hide true",
+                                   "one_shot Vehicle/Door door", "clip Vehicle/Door DoorAnim"},
+                                  walking("Drop_Person_Hide")),
+                           {"fill BoardingMeter 0.001"}),
+                    0.0f},
+        OpeningCase{Mode::Car, "Level8_Drop",
+                    joined(joined({"active Drop_Person_Hide true", "one_shot Vehicle/Door door",
+                                   "clip CarAll CarDoorOpenWithAll"},
+                                  walking("Drop_Person_Hide")),
+                           {"fill BoardingMeter 0.002"}),
+                    0.0f},
+        // Level 3's first zone counts down, the meter's step first.
+        OpeningCase{
+            Mode::Bus, "Level3_Drop1",
+            joined({"fill BoardingMeter 0.999", "active L2_Sit_Person false", "active L3_Drop_Person_Hide0 true",
+                    "one_shot Vehicle/Door door", "clip Vehicle/Door DoorAnim"},
+                   walking("L3_Drop_Person_Hide0"))}),
     [](const auto& param_info) {
         return std::string(param_info.param.mode == Mode::Bus ? "Bus_" : "Car_") + param_info.param.tag;
     });
+
+// The release after a stop: the zone goes, the outside camera and its sound come back, then the
+// UI, and the vehicle is free last.
+TEST(Missions, TheReleaseTakesItsStepsInOrder) {
+    MissionRig rig(options(Mode::Bus, {"Level4_Stop1"}));
+    rig.frames(1);
+    rig.place("Level4_Stop1");
+    ASSERT_TRUE(rig.run_until_stays("Level4_Stop1", 1001));
+    const std::size_t from = mark(rig.engine.trace());
+    ASSERT_TRUE(rig.run_until([&] { return !rig.held(); }, 200));
+    EXPECT_THAT(steps(rig.engine.trace(), from, {"active", "source_enabled", "kinematic"}),
+                ElementsAre("active Zones/Level4_Stop1 false", "active ZorvCam true", "source_enabled ZorvCam true",
+                            "active InternalCamera false", "active UI_Hide false", "kinematic Vehicle false"));
+}
 
 // The hand-over: DialogBoxDelay shows the UI again before the level manager's completion hides
 // it behind the dialog.

@@ -1,4 +1,6 @@
 // The horn button, rotateOther and childWalk.
+#include <cmath>
+
 #include "engine/physics/colliders.h"
 #include "platform/physics.h"
 #include "scene_setup/child_walk.h"
@@ -78,7 +80,11 @@ TEST_F(EngineFixture, RotateOtherTurnsOnlyForTheBusCube) {
         for (int entry = 0; entry < 2; ++entry) {
             engine.find("Cube")->set_position({0, 0, 0});
             engine.run_frames(3);
-            EXPECT_NEAR(engine.find("Zone")->local_rotation().yaw(), c.yaw, 1e-3f);
+            // The whole turn, not just its heading: the zone stays level.
+            const Quat turned = engine.find("Zone")->local_rotation();
+            const Quat wanted = Quat::from_yaw(c.yaw);
+            EXPECT_NEAR(std::abs(turned.x * wanted.x + turned.y * wanted.y + turned.z * wanted.z + turned.w * wanted.w),
+                        1.0f, 1e-5f);
             engine.find("Cube")->set_position({30, 0, 0});
             engine.run_frames(3);
         }

@@ -7,6 +7,7 @@ normal builds are never touched; each planted file is restored before the next f
 Ctrl-C or a failed build.
 """
 import argparse
+import fcntl
 import os
 import random
 import re
@@ -34,8 +35,8 @@ class Fault:
     kind: str
     was: str
     now: str
-    new_lines: list  # the replacement for lines [line-1, line-1+len(old)) of the file
-    span: int  # how many original lines it replaces
+    new_lines: list  # what replaces the `span` lines from `line` on
+    span: int
 
 
 # --- finding the faults ---------------------------------------------------------------
@@ -91,8 +92,6 @@ def statement(lines, i):
     code = code_part(lines[i]).strip()
     if not code.endswith(";") or NOT_A_STATEMENT.match(code) or DECLARATION.match(code):
         return False
-    if code.startswith("if (") or code.startswith("for ("):
-        pass  # a one-line if or loop is one statement
     previous = code_part(lines[i - 1]).strip() if i > 0 else "{"
     # A continuation of the line above is not a statement of its own.
     return previous.endswith((";", "{", "}", ":")) or previous == ""
@@ -349,6 +348,12 @@ def main():
         return 0
 
     WORK.mkdir(exist_ok=True)
+    # Two runs would plant into the same mirror; the second waits for nobody and stops.
+    lock = open(WORK / "lock", "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sys.exit("planted_faults: another run is using build-faults/; wait for it to end")
     sync_mirror()
     configure()
     survivors = []

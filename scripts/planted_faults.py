@@ -319,14 +319,14 @@ def stop_on_signal(signum, frame):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser = argparse.ArgumentParser(prog="planted_faults.sh", description=__doc__.split("\n")[0])
     parser.add_argument("target", nargs="?", help="a logic folder or one of its files (default: every logic folder)")
     parser.add_argument("--max", type=int, default=40, help="faults to plant per folder (0: every one found)")
     parser.add_argument("--seed", type=int, default=1, help="which sample of the faults to plant")
     parser.add_argument("--kind", choices=KINDS, action="append", help="plant only faults of this kind")
     parser.add_argument("--tests", help="test programs to run, comma-separated (default: the folder's own)")
     parser.add_argument("--list", action="store_true", help="list the chosen faults and plant none")
-    parser.add_argument("-j", "--jobs", type=int, default=4)
+    parser.add_argument("-j", "--jobs", type=int, default=4, help="build jobs (default 4)")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, stop_on_signal)
 

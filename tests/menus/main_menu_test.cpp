@@ -217,18 +217,21 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
         EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
         EXPECT_EQ(count(c.event, {c.fragment}), 1);
     }
+    EXPECT_EQ(engine.take_opened_urls(),
+              (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
     // The click comes first in every one of them.
-    const std::pair<const char*, const char*> steps[] = {
-        {"OnExit", "active Exit true"}, {"OnNo", "active Exit false"}, {"OnYes", "quit"}};
+    const std::pair<const char*, const char*> steps[] = {{"OnExit", "active Exit true"},
+                                                         {"OnNo", "active Exit false"},
+                                                         {"OnPlay", "load LevelSelection plain"},
+                                                         {"OnMoreApps", "open_url https://example.org/more"},
+                                                         {"OnYes", "quit"}};
     for (auto [method, step] : steps) {
         SCOPED_TRACE(method);
         engine.trace().clear_recording();
         call(method);
-        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active", "quit"}),
+        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active", "quit", "load", "open_url"}),
                     ::testing::ElementsAre("one_shot Main Camera click", step));
     }
-    EXPECT_EQ(engine.take_opened_urls(),
-              (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // The horn button, rotateOther and childWalk.
-#include <cmath>
-
 #include "engine/physics/colliders.h"
 #include "platform/physics.h"
 #include "scene_setup/child_walk.h"
@@ -83,8 +81,10 @@ TEST_F(EngineFixture, RotateOtherTurnsOnlyForTheBusCube) {
             // The whole turn, not just its heading: the zone stays level.
             const Quat turned = engine.find("Zone")->local_rotation();
             const Quat wanted = Quat::from_yaw(c.yaw);
-            EXPECT_NEAR(std::abs(turned.x * wanted.x + turned.y * wanted.y + turned.z * wanted.z + turned.w * wanted.w),
-                        1.0f, 1e-5f);
+            EXPECT_NEAR(turned.x, wanted.x, 1e-5f);
+            EXPECT_NEAR(turned.y, wanted.y, 1e-5f);
+            EXPECT_NEAR(turned.z, wanted.z, 1e-5f);
+            EXPECT_NEAR(turned.w, wanted.w, 1e-5f);
             engine.find("Cube")->set_position({30, 0, 0});
             engine.run_frames(3);
         }

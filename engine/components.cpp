@@ -52,10 +52,11 @@ void Text::set_color(Color color) {
 
 void AudioSource::play_one_shot(AudioClip clip) {
     Engine& e = Engine::current();
-    if (auto ev = e.trace().event("one_shot")) ev.str("path", object().path()).str("clip", e.assets().sound_name(clip));
     auto* impl = dynamic_cast<AudioSourceImpl*>(this);
+    // Traced only when it plays: a disabled, inactive or clipless source stays silent.
     if (!impl || !enabled_ || !clip.valid() || !object().active_in_hierarchy()) return;
     impl->one_shots.push_back({clip, e.clock().real_ns});
+    if (auto ev = e.trace().event("one_shot")) ev.str("path", object().path()).str("clip", e.assets().sound_name(clip));
 }
 
 void AudioSource::set_enabled(bool enabled) {

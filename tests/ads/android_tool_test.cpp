@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ads/register_ads.h"
@@ -87,9 +88,15 @@ TEST_F(BridgeTest, ABadMessageIsAnErrorAndLeavesTheBridgeUsable) {
         const char* error;
     };
     const Case cases[] = {
-        {"0", "此委托没有数据None"}, {"3", "此委托没有数据Sky"}, {"9", "9 is no reward kind"},
-        {"-1", "is no reward kind"}, {"abc", "no decimal"},      {"", "no decimal"},
-        {"1x", "no decimal"},        {" 1", "no decimal"},       {"4294967297", "no decimal"},
+        {"0", "此委托没有数据None"},
+        {"3", "此委托没有数据Sky"},
+        {"9", "AdSuccessCallBack: 9 is no reward kind"},
+        {"-1", "AdSuccessCallBack: -1 is no reward kind"},
+        {"abc", "AdSuccessCallBack: \"abc\" is no decimal 32-bit integer"},
+        {"", "AdSuccessCallBack: \"\" is no decimal 32-bit integer"},
+        {"1x", "AdSuccessCallBack: \"1x\" is no decimal 32-bit integer"},
+        {" 1", "AdSuccessCallBack: \" 1\" is no decimal 32-bit integer"},
+        {"4294967297", "AdSuccessCallBack: \"4294967297\" is no decimal 32-bit integer"},
     };
     int runs = 0;
     AndroidTool::single().CallAdEvent(AndroidToolEnum::Car, counting("Unlock", runs));
@@ -99,7 +106,8 @@ TEST_F(BridgeTest, ABadMessageIsAnErrorAndLeavesTheBridgeUsable) {
         success(c.message);
         const auto errors = lines("error");
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        // The whole text, as the error event carries it.
+        EXPECT_EQ(nlohmann::json::parse(errors[0]).at("text"), c.error);
         EXPECT_EQ(runs, 0);
     }
     success("1");
@@ -127,6 +135,7 @@ TEST_F(BridgeTest, RemoveEventWithdrawsOnlyAnEqualCallback) {
     bridge.CallAdEvent(AndroidToolEnum::Weather, counting("Unlock", runs));
     bridge.RemoveEvent(AndroidToolEnum::Weather, counting("OtherOperation", runs));
     bridge.RemoveEvent(AndroidToolEnum::Car, counting("Unlock", runs));
+    bridge.RemoveEvent(AndroidToolEnum::Weather, AdCallBack{});  // an empty one equals no registration
     success("4");
     EXPECT_EQ(runs, 1);
     // Equal means the same object and operation, whatever function it carries.

@@ -138,7 +138,16 @@ TEST(Components, OneShotsPlayOnlyFromAnEnabledSourceAndDisablingSilencesThem) {
     EXPECT_TRUE(source.one_shots.empty());
     source.play_one_shot(clip);
     EXPECT_TRUE(source.one_shots.empty());
-    EXPECT_EQ(rig.engine->trace().count("one_shot"), 4);  // traced all the same
+    // Only plays are traced: not the disabled source's, nor an inactive object's, nor a
+    // play without a clip.
+    EXPECT_EQ(rig.engine->trace().count("one_shot"), 3);
+    source.set_enabled(true);
+    o->set_active(false);
+    source.play_one_shot(clip);
+    o->set_active(true);
+    source.play_one_shot(AudioClip{});
+    EXPECT_TRUE(source.one_shots.empty());
+    EXPECT_EQ(rig.engine->trace().count("one_shot"), 3);
 }
 
 TEST(Components, TextIsTracedWhenItChanges) {

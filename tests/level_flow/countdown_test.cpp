@@ -107,6 +107,19 @@ TEST(Timer, ARestartAfterTheEndCountsDownAndEndsAgain) {
     EXPECT_EQ(failures(*e), 2);
 }
 
+// A restart after an end rolls the minutes over again, as a fresh start does.
+TEST(Timer, ARestartAfterTheEndRollsTheMinutesOverAgain) {
+    auto e = open_timer(1, 0);
+    e->run_frames(5);
+    countdown(*e).reset();
+    e->run_frames(3);
+    ASSERT_TRUE(countdown(*e).isEnd());
+    countdown(*e).reStart();
+    e->run_frames(first_tick);
+    EXPECT_EQ(shown(*e), "00 : 58");
+    EXPECT_FALSE(countdown(*e).isEnd());
+}
+
 TEST(Timer, ResumeRestartsTheTickThatPauseCancelledButNotAfterAStop) {
     auto e = open_timer(0, 45);
     e->run_frames(first_tick + 10);
@@ -123,6 +136,16 @@ TEST(Timer, ResumeRestartsTheTickThatPauseCancelledButNotAfterAStop) {
     e->run_frames(200);
     EXPECT_EQ(shown(*e), "00 : 43");
     EXPECT_FALSE(countdown(*e).isEnd());
+}
+
+// A resume with no pause before it adds no second tick to the running one.
+TEST(Timer, AResumeWithoutAPauseLeavesTheTickAlone) {
+    auto e = open_timer(0, 45);
+    e->run_frames(first_tick + 10);
+    countdown(*e).resume();
+    e->run_frames(60);
+    EXPECT_EQ(shown(*e), "00 : 43");
+    EXPECT_EQ(count_events(*e, "text", {"Countdown/Text"}), 2);
 }
 
 TEST(Timer, ATimeOfZeroEndsAtOnceEvenWhenNotStarted) {

@@ -1,8 +1,10 @@
 // GameController's buttons and damage-bar failure, the completion dialog's
 // LevelCompleteScript, the revive offer's AnimFunc, and the sound switch.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/ui.h"
 #include "scene_setup/sound_manager.h"
 #include "tests/level_flow/level_scene.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -104,13 +107,54 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
     }
 }
 
+// Each button's steps in order: the click first, the time scale before what it shows.
+TEST(GameController, EachButtonTakesItsStepsInOrder) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"OnPause", {"one_shot Main Camera click", "timescale 0", "active Dialogs/Pause true"}},
+        {"OnResume", {"one_shot Main Camera click", "timescale 1", "active Dialogs/Pause false"}},
+        {"OnRestart", {"one_shot Main Camera click", "timescale 1", "active Loading true", "load GamePlay plain"}},
+        {"OnHome", {"one_shot Main Camera click", "timescale 1", "active Loading true", "load MainMenu plain"}},
+        {"OnNext",
+         {"one_shot Main Camera click", "timescale 1", "active Loading true", "store LevelNo 4",
+          "load GamePlay plain"}},
+        {"OnRateUsDisable", {"one_shot Main Camera click", "active Dialogs/RateUs false"}},
+        {"OnLevelComplete", {"active Dialogs/LevelComplete true"}},
+        {"OnLevelFail", {"active Dialogs/LeveFail true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        auto e = open_game_controller();
+        e->store().set(store_key::level_no, 3);
+        const std::size_t from = trace_query::mark(e->trace());
+        call(*e, c.method);
+        EXPECT_THAT(trace_query::steps(e->trace(), from, {"active", "one_shot", "timescale", "load", "store"}),
+                    ::testing::ElementsAreArray(c.steps));
+    }
+}
+
+// The damage check holds every frame: a failure dialog closed by hand comes back.
+TEST(GameController, TheDamageBarFailsAgainEveryFrameItStaysLow) {
+    auto e = open_game_controller(0.05f);
+    for (int frame = 0; frame < 3; ++frame) {
+        e->find("Dialogs/LevelFail")->set_active(false);
+        set_time_scale(1.0f);
+        e->run_frame();
+        EXPECT_TRUE(on(*e, "Dialogs/LevelFail"));
+        EXPECT_EQ(time_scale(), 0.0f);
+    }
+}
+
 TEST(GameController, AMissingDialogIsAnErrorNamingItAndChangesNothing) {
     auto e = open_game_controller(1.0f, false);
     try {
         e->find("Game")->get_component<GameController>()->OnPause();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("no child named \"Pause\""), std::string::npos) << error.what();
+        EXPECT_STREQ(error.what(), "GameController on 'Game': Dialogs 'Dialogs' has no child named \"Pause\"");
     }
     EXPECT_EQ(time_scale(), 1.0f);
     EXPECT_EQ(clicks(*e), 0);
@@ -149,6 +193,9 @@ TEST(LevelCompleteScript, AsksForARatingOnSomeLevelsAndOpensTheNextFromTheHighes
         e->find("CompletionDialog")->set_active(true);
         e->run_frame();
         EXPECT_EQ(count_events(*e, "store"), c.stored != c.unlocked ? 1 : 0) << "runs once only";
+        e->find("RateUs")->set_active(false);
+        e->run_frames(3);
+        EXPECT_FALSE(on(*e, "RateUs")) << "the rating request came again";
     }
 }
 

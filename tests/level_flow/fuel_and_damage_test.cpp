@@ -8,6 +8,7 @@
 #include "level_flow/health_controller.h"
 #include "level_flow/image_timer.h"
 #include "platform/physics.h"
+#include "platform/timing.h"
 #include "platform/ui.h"
 #include "tests/level_flow/level_scene.h"
 
@@ -39,6 +40,27 @@ TEST(FuelGauge, DrainsOneStepPerFrameAndFailsTheLevelOnceAtEmpty) {
         e->run_frames(60);
         EXPECT_EQ(failures(*e), 1);
     }
+}
+
+// A gauge authored as stopped drains all the same: the level starts with the drain on.
+TEST(FuelGauge, AStopAuthoredInTheSceneIsClearedBeforeTheFirstFrame) {
+    auto e = make_engine(
+        with_extra([](Engine& s) { s.find("Canvas/FuelBar")->get_component<Image_Timer>()->timebar = true; }));
+    e->open_scene("Zorv City");
+    const float before = gauge(*e).fill_amount();
+    e->run_frame();
+    EXPECT_LT(gauge(*e).fill_amount(), before);
+}
+
+// The drain counts frames, not game time: it runs on while time stands still.
+TEST(FuelGauge, DrainsAtTimeScaleZeroToo) {
+    auto e = make_engine();
+    e->open_scene("Zorv City");
+    e->run_frame();
+    set_time_scale(0.0f);
+    const float before = gauge(*e).fill_amount();
+    e->run_frames(10);
+    EXPECT_FLOAT_EQ(gauge(*e).fill_amount(), before - 10 * 0.00005f);
 }
 
 TEST(FuelGauge, RefillsToFullThenSwitchesTheZoneOffFreesTheVehicleAndDrainsAgain) {

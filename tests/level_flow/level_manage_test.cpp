@@ -1,6 +1,7 @@
 // The level manager: set-up by stored level number, the typed objective, failure, completion.
 #include "level_flow/level_manage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "tests/level_flow/level_scene.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -66,8 +68,12 @@ TEST(Typewriter, TypesOneCharacterEveryTenthOfASecondEachAfterItsClick) {
     auto e = open_level(3);
     e->run_frames(5);
     EXPECT_EQ(message(*e), "");
+    const std::size_t from = trace_query::mark(e->trace());
     e->run_frame();  // 0.1 s of real time
     EXPECT_EQ(message(*e), "把");
+    // The click sounds as the character appears, click first.
+    EXPECT_THAT(trace_query::steps(e->trace(), from, {"one_shot", "text"}),
+                ::testing::ElementsAre("one_shot Canvas/MessageBox type", "text Canvas/MessageText 把"));
     EXPECT_EQ(count_events(*e, "one_shot", {"Canvas/MessageBox", "\"type\""}), 1);
     e->run_frames(6);
     EXPECT_EQ(message(*e), "把孩");

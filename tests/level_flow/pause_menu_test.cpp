@@ -94,8 +94,9 @@ TEST(PauseMenu, RestartNextAndMainMenuLoadTheirSceneThenAskForAnInterstitial) {
         const char* scene;
     };
     const Case cases[] = {
-        {"Restart", 3, 3, "Zorv City"}, {"Next", 7, 8, "Zorv City"},     {"Next", 8, 1, "Zorv City"},
-        {"Next", 0, 1, "Zorv City"},    {"MainMenu", 4, 4, "Main_Menu"},
+        {"Restart", 3, 3, "Zorv City"},  {"Next", 7, 8, "Zorv City"}, {"Next", 8, 1, "Zorv City"},
+        {"Next", 0, 1, "Zorv City"},     {"Next", 9, 1, "Zorv City"}, {"Next", 10, 1, "Zorv City"},
+        {"MainMenu", 4, 4, "Main_Menu"},
     };
     for (Mode mode : {modes[0], modes[1]}) {
         for (const Case& c : cases) {

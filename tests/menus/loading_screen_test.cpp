@@ -1,9 +1,9 @@
 // The loading screen counts frames: 1% on its first, "OK" from the hundredth, and only then
 // lets the next scene in.
+#include "engine/scene_manager.h"
 #include "menus/async_load_scene.h"
 #include "menus/globe.h"
 #include "menus/on_progress.h"
-#include "engine/scene_manager.h"
 #include "tests/menus/engine_fixture.h"
 
 namespace sr::test {

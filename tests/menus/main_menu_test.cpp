@@ -1,10 +1,13 @@
 // The main menu (MainMenuScript) and the second menu controller (MainMenuControler).
+#include <gmock/gmock.h>
+
 #include "engine/input.h"
 #include "menus/globe.h"
 #include "menus/main_menu_controler.h"
 #include "menus/main_menu_script.h"
 #include "platform/timing.h"
 #include "tests/menus/engine_fixture.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -123,6 +126,47 @@ TEST_F(MainMenu, ExitDialogueStates) {
     }
 }
 
+// Every handler's steps in order, at once and a second later.
+TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
+    struct Case {
+        const char* method;
+        std::vector<std::string> at_once;
+        std::vector<std::string> a_second_later;
+    };
+    const Case cases[] = {
+        {"onPlay",
+         {"one_shot Menu click", "source_enabled Main Camera false", "active Canvas/LoadImage true"},
+         {"load Loading plain", "host_call InsertScreen []"}},
+        {"onExit",
+         {"source_enabled Main Camera false", "one_shot Menu click", "clip Canvas/Exit End"},
+         {"one_shot Menu pause", "active Canvas/RateUs true"}},
+        {"No",
+         {"one_shot Menu click", "clip Canvas/ExitNo ExitNoAnim"},
+         {"active Canvas/RateUs false", "source_enabled Main Camera true"}},
+        {"Close_button", {"source_enabled Main Camera true", "one_shot Menu click", "active Canvas/RateUs false"}, {}},
+        {"onRateus", {"one_shot Menu click", "clip Canvas/Rateus RateUsScale"}, {}},
+        {"onMoreApp", {"one_shot Menu click", "clip Canvas/Moreapp MoreAppScale"}, {}},
+        // Last: the application is on its way out after it.
+        {"Yes", {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"}, {"quit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        open();
+        engine.trace().clear_recording();
+        call(c.method);
+        const auto seen = [&] {
+            return trace_query::steps(engine.trace(), 0,
+                                      {"one_shot", "source_enabled", "active", "clip", "load", "host_call", "quit"});
+        };
+        EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.at_once));
+        engine.trace().clear_recording();
+        engine.run_frames(59);
+        EXPECT_THAT(seen(), ::testing::IsEmpty());
+        engine.run_frame();
+        EXPECT_THAT(seen(), ::testing::ElementsAreArray(c.a_second_later));
+    }
+}
+
 class MenuControler : public EngineFixture {
 protected:
     MenuControler() {
@@ -175,6 +219,19 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
     }
     EXPECT_EQ(engine.take_opened_urls(),
               (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
+    // The click comes first in every one of them.
+    const std::pair<const char*, const char*> steps[] = {{"OnExit", "active Exit true"},
+                                                         {"OnNo", "active Exit false"},
+                                                         {"OnPlay", "load LevelSelection plain"},
+                                                         {"OnMoreApps", "open_url https://example.org/more"},
+                                                         {"OnYes", "quit"}};
+    for (auto [method, step] : steps) {
+        SCOPED_TRACE(method);
+        engine.trace().clear_recording();
+        call(method);
+        EXPECT_THAT(trace_query::steps(engine.trace(), 0, {"one_shot", "active", "quit", "load", "open_url"}),
+                    ::testing::ElementsAre("one_shot Main Camera click", step));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The four selection screens: which items open for the stored unlock value, taps on locked and
 // open items, play without a choice, and the back button's timing.
+#include <gmock/gmock.h>
+
 #include <optional>
 
 #include "menus/level_selection.h"
 #include "platform/timing.h"
 #include "tests/menus/selection_scene.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -93,6 +96,50 @@ TEST_P(SelectionScreens, TapOnAnOpenItemChoosesItAndLeaves) {
     EXPECT_EQ(count("host_call", {kv("method", "InsertScreen")}), 1);
     engine.run_frame();
     EXPECT_EQ(engine.active_scene_name(), s().next);
+}
+
+// A tap's steps in order: the click, the last choice back to white and the new one grey, then
+// the loading image, the stored choice, the load, and only then the advert. The first tap of a
+// visit counts item 1 as the last choice, also when item 1 is the one tapped.
+TEST_P(SelectionScreens, ATapTakesItsStepsInOrder) {
+    register_screen(s());
+    engine.store().set(s().unlock_key, s().all_open);
+    auto tap_steps = [&](int no, int last) {
+        return std::vector<std::string>{"one_shot Main Camera click",
+                                        "color " + item_path(last) + " 1 1 1 1",
+                                        "color " + item_path(no) + " 0.5 0.5 0.5 1",
+                                        "active Canvas/Loading true",
+                                        "store " + std::string(s().choice_key) + " " + std::to_string(no),
+                                        "load " + std::string(s().next) + " plain",
+                                        "host_call InsertScreen []"};
+    };
+    const auto seen = [&] {
+        return trace_query::steps(engine.trace(), 0, {"one_shot", "color", "active", "store", "load", "host_call"});
+    };
+    open(s());
+    engine.trace().clear_recording();
+    engine.click(engine.find(item_path(1)));
+    EXPECT_THAT(seen(), ::testing::ElementsAreArray(tap_steps(1, 1)));
+    EXPECT_EQ(item_color(1), (Color{0.5f, 0.5f, 0.5f, 1}));
+
+    engine.run_frame();  // the tap's load
+    open(s());
+    engine.click(engine.find(item_path(2)));
+    engine.trace().clear_recording();
+    engine.click(engine.find(item_path(1)));  // a second tap before the scene goes
+    EXPECT_THAT(seen(), ::testing::ElementsAreArray(tap_steps(1, 2)));
+}
+
+// The no-video dialogue's OK closes it; the plain sound handler only clicks.
+TEST_P(SelectionScreens, OkClosesTheNoVideoDialogueAndSoundsClicks) {
+    register_screen(s());
+    open(s());
+    ASSERT_TRUE(active("Canvas/NoVideo"));
+    engine.trace().clear_recording();
+    engine.call_method(engine.find("Screen"), s().cls, "ok");
+    engine.call_method(engine.find("Screen"), s().cls, "sounds");
+    EXPECT_THAT(trace_query::steps(engine.trace()),
+                ::testing::ElementsAre("active Canvas/NoVideo false", "one_shot Main Camera click"));
 }
 
 TEST_P(SelectionScreens, PlayWithoutAChoiceDoesNothing) {

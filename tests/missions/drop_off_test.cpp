@@ -52,6 +52,8 @@ TEST_P(DropOff, LetsTheChildrenOutAndClosesWhenTheMeterIsAtItsEnd) {
     // Closing: the group that appeared is gone again and the door shuts, once.
     EXPECT_EQ(rig.boarding_meter().fill_amount(), c.end_meter);
     EXPECT_EQ(rig.clip_plays(rig.door_path(), rig.close_clip()), 1);
+    EXPECT_EQ(rig.clip_plays(rig.door_path(), rig.open_clip()), 1) << "the opening ran again";
+    EXPECT_EQ(switched(rig, c.leaving_group, true), 1);
     EXPECT_FALSE(rig.active(c.leaving_group));
     EXPECT_EQ(switched(rig, c.leaving_group, false), 1);
 
@@ -88,6 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{Mode::Car, "Level8_Drop", 8, 0.0f, 1.0f, "Drop_Person_Hide", "L8_Sit_Person", 501,
                                Closing::Release, 180},
                       DropCase{Mode::Car, "Level3_Drop2", 3, 0.0f, 1.0f, "L3_Drop_Person_Hide1", "L2_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      // The car's level 1 timing belongs to level 1 only.
+                      DropCase{Mode::Car, "Level2_Drop", 2, 0.0f, 1.0f, "Drop_Person_Hide", "L2_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level4_Drop", 4, 0.0f, 1.0f, "Drop_Person_Hide", "L4_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level5_Drop", 5, 0.0f, 1.0f, "Drop_Person_Hide", "L5_Sit_Person", 501,
+                               Closing::Release, 180},
+                      DropCase{Mode::Car, "Level6_Drop", 6, 0.0f, 1.0f, "Drop_Person_Hide", "L6_Sit_Person", 501,
+                               Closing::HandOver, 180},
+                      DropCase{Mode::Car, "Level7_Drop", 7, 0.0f, 1.0f, "Drop_Person_Hide", "L7_Sit_Person", 501,
                                Closing::HandOver, 180},
                       // A meter already at its end closes in the first step, right after the opening.
                       DropCase{Mode::Bus, "Level1_Drop", 1, 1.0f, 1.0f, "Drop_Person_Hide", "L1_Sit_Person", 1,

@@ -90,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{Mode::Bus, "Level1_Stop1", "L1_FirstStop_Bus_child", "L1_Sit_Person", 1001, 180, 180},
                       StopCase{Mode::Bus, "Level4_Stop1", "L4_FirstStop_Bus_Child", "L4_Sit_Person", 1001, 180, 180},
                       StopCase{Mode::Car, "Level1_Stop1", "L1_FirstStop_Bus_child", "L1_Sit_Person", 501, 60, 60},
-                      StopCase{Mode::Car, "Level2_Stop2", "L2_SecondStop_Bus_Child1", "L2_Sit_Person", 501, 180, 180}),
+                      StopCase{Mode::Car, "Level2_Stop2", "L2_SecondStop_Bus_Child1", "L2_Sit_Person", 501, 180, 180},
+                      StopCase{Mode::Car, "Level4_Stop1", "L4_FirstStop_Bus_Child", "L4_Sit_Person", 501, 180, 180},
+                      StopCase{Mode::Car, "Level5_Stop1", "L5_FirstStop_Bus_Child", "L5_Sit_Person", 501, 180, 180},
+                      StopCase{Mode::Car, "Level8_Stop1", "L8_FirstStop_Bus_Child", "L8_Sit_Person", 501, 180, 180}),
     [](const auto& param_info) {
         return std::string(param_info.param.mode == Mode::Bus ? "Bus_" : "Car_") + param_info.param.tag;
     });

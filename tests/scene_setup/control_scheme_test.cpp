@@ -1,9 +1,15 @@
 // The control-scheme cycle: arrows, tilt, wheel, and back to the arrows with the log line;
 // the change button moves the bus's or the car's switch by the vehicle number.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
 #include "scene_setup/custom_button.h"
 #include "scene_setup/custom_change_controller.h"
 #include "scene_setup/custom_controls.h"
 #include "tests/menus/engine_fixture.h"
+#include "tests/trace_query.h"
 
 namespace sr::test {
 namespace {
@@ -49,15 +55,35 @@ TEST_P(ControlCycle, FourPressesGoTiltWheelArrowsTilt) {
         int scheme;
         bool steering, left_right, tilt, arrows;
         int zero_logs;
+        std::vector<std::string> steps;  // in this order
     };
-    const Press presses[] = {{1, true, false, false, false, 0},
-                             {2, false, true, false, false, 0},
-                             {0, false, false, true, true, 1},
-                             {1, true, false, false, true, 1}};
+    const std::vector<std::string> to_tilt = {"active Canvas/Steering true", "active Canvas/LeftRight false",
+                                              "active Canvas/Tilt false", "controls 1"};
+    const Press presses[] = {
+        {1, true, false, false, false, 0, to_tilt},
+        {2,
+         false,
+         true,
+         false,
+         false,
+         0,
+         {"active Canvas/Steering false", "active Canvas/LeftRight true", "active Canvas/Tilt false", "controls 2"}},
+        {0,
+         false,
+         false,
+         true,
+         true,
+         1,
+         {"active Canvas/Left true", "active Canvas/Right true", "active Canvas/LeftRight false",
+          "active Canvas/Tilt true", "controls 0"}},
+        {1, true, false, false, true, 1, to_tilt}};
     int n = 0;
     for (const Press& p : presses) {
         SCOPED_TRACE(++n);
+        const std::size_t from = trace_query::mark(engine.trace());
         engine.call_method(engine.find("Switch"), GetParam(), "ChangeControl");
+        EXPECT_THAT(trace_query::steps(engine.trace(), from, {"active", "controls"}),
+                    ::testing::ElementsAreArray(p.steps));
         EXPECT_EQ(scheme(), p.scheme);
         EXPECT_EQ(active("Canvas/Steering"), p.steering);
         EXPECT_EQ(active("Canvas/LeftRight"), p.left_right);

@@ -78,7 +78,13 @@ TEST_F(EngineFixture, RotateOtherTurnsOnlyForTheBusCube) {
         for (int entry = 0; entry < 2; ++entry) {
             engine.find("Cube")->set_position({0, 0, 0});
             engine.run_frames(3);
-            EXPECT_NEAR(engine.find("Zone")->local_rotation().yaw(), c.yaw, 1e-3f);
+            // The whole turn, not just its heading: the zone stays level.
+            const Quat turned = engine.find("Zone")->local_rotation();
+            const Quat wanted = Quat::from_yaw(c.yaw);
+            EXPECT_NEAR(turned.x, wanted.x, 1e-5f);
+            EXPECT_NEAR(turned.y, wanted.y, 1e-5f);
+            EXPECT_NEAR(turned.z, wanted.z, 1e-5f);
+            EXPECT_NEAR(turned.w, wanted.w, 1e-5f);
             engine.find("Cube")->set_position({30, 0, 0});
             engine.run_frames(3);
         }

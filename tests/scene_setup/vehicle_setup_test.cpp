@@ -61,6 +61,8 @@ TEST_P(ChosenVehicle, SwitchesTheVehicleAndPointsCameraAndMapAtIt) {
     EXPECT_EQ(active("SmallCar"), !c.bus_on);
     for (const char* body : bodies)
         EXPECT_EQ(active(std::string("SmallCar/") + body), std::string(body) == c.body) << body;
+    // Only the chosen body is switched; the others keep their authored state.
+    EXPECT_EQ(count("active", {"\"path\":\"SmallCar/"}), *c.body ? 1 : 0);
     EXPECT_EQ(engine.find("Main Camera")->get_component<ChaseCamera>()->target(), engine.find(c.followed));
     EXPECT_EQ(engine.find("Map")->get_component<Minimap>()->target(), engine.find(c.followed));
     EXPECT_EQ(count("log", {kv("text", "车型编号不存在")}), c.unknown_number_logs);
@@ -85,10 +87,11 @@ TEST_F(EngineFixture, CarChange2SwapsPartsForOneAndTwoOnly) {
     struct Case {
         int car_no;
         std::vector<bool> expected;
+        int switches;  // parts switched, whether or not that changes them
     };
-    for (const Case& c : {Case{1, {true, true, true, true, true, false, true, false}},
-                          Case{2, {false, false, false, false, false, true, true, true}}, Case{3, authored},
-                          Case{7, authored}, Case{0, authored}}) {
+    for (const Case& c : {Case{1, {true, true, true, true, true, false, true, false}, 5},
+                          Case{2, {false, false, false, false, false, true, true, true}, 8}, Case{3, authored, 0},
+                          Case{7, authored, 0}, Case{0, authored, 0}}) {
         SCOPED_TRACE(c.car_no);
         engine.register_scene("Zorv City " + std::to_string(c.car_no), [&](Engine&) {
             auto& change = add<CarChange2>(make("Setup"));
@@ -102,6 +105,8 @@ TEST_F(EngineFixture, CarChange2SwapsPartsForOneAndTwoOnly) {
         std::vector<bool> seen;
         for (const char* part : parts) seen.push_back(active(part));
         EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(count("active"), c.switches);
+        engine.trace().clear_recording();
     }
 }
 

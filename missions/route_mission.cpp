@@ -94,7 +94,7 @@ struct SeatedGroups<VehicleController> {
         &V::L5_Sit_Person, &V::L6_Sit_Person, &V::L7_Sit_Person, &V::L8_Sit_Person};
 };
 
-// The entry rows, in dispatch order; rows 0 to 2 open the barriers.
+// The entry rows, in dispatch order; rows 0 to 2 are the barrier chain.
 template <class V>
 constexpr EntryRow<V> entry_rows[] = {
     // clang-format off
@@ -181,9 +181,15 @@ void RouteMission<V>::on_trigger_enter(Collider& other) {
     V& v = vehicle();
     v.ColliFalse = other.game_object();
     const std::string& tag = other.object().tag();
-    // The barrier rows' tags differ, so a zone plays at most one of them: no chain to track.
-    for (const EntryRow<V>& row : entry_rows<V>)
-        if (tag == row.tag) play_entry(row);
+    // The barrier rows form a chain: the first that matches ends the barrier tests. Their tags
+    // differ today, so a planted fault in the chain survives the tests; it is kept as designed.
+    bool chain_matched = false;
+    for (const EntryRow<V>& row : entry_rows<V>) {
+        if (row.barrier >= 0 && chain_matched) continue;
+        if (tag != row.tag) continue;
+        if (row.barrier >= 0) chain_matched = true;
+        play_entry(row);
+    }
 }
 
 template <class V>

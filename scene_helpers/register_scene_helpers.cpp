@@ -4,6 +4,7 @@
 #include "scene_helpers/objective_line.h"
 #include "scene_helpers/route_gate.h"
 #include "scene_helpers/seated_at_start.h"
+#include "scene_helpers/speedometer.h"
 #include "scene_helpers/zone_strip.h"
 
 namespace sr {
@@ -15,6 +16,7 @@ void register_scene_helpers_behaviours(BehaviourRegistry& registry) {
     registry.add<DoorWalk>("DoorWalk");
     registry.add<ObjectiveLine>("ObjectiveLine");
     registry.add<SeatedAtStart>("SeatedAtStart");
+    registry.add<Speedometer>("Speedometer");
 }
 
 }  // namespace sr

@@ -14,6 +14,7 @@ P = {  # paths the behaviours' fields point at
     "time_bar": "Canvas/HUD/TimeBar",
     "time_text": "Canvas/HUD/TimeText",
     "damage": "Canvas/HUD/DamageBar",
+    "speed": "Canvas/HUD/SpeedText",
     "minimap": "Canvas/HUD/Minimap",
     "ui_hide": "Canvas/UI_Hide",
     "zone_strip": "Canvas/ZoneStrip",
@@ -75,7 +76,7 @@ def hud():
         image(rect(40, y, 420, 30), colour, fill=1, fill_method=fill_method)])
     return obj("HUD", [], [
         # One dark backing under the gauges and their words, readable over any ground.
-        obj("Backing", [image(rect(24, 24, 690, 166), HUD_BACKING, shape="round")]),
+        obj("Backing", [image(rect(24, 24, 690, 214), HUD_BACKING, shape="round")]),
         obj("FuelBack", [image(rect(40, 40, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
         obj("FuelGauge", [image(rect(40, 40, 420, 30), (1, 0.6, 0.1, 1), fill=1,
                                 fill_method="horizontal"),
@@ -87,6 +88,10 @@ def hud():
         obj("DamageBack", [image(rect(40, 140, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
         bar("DamageBar", 140, (0.9, 0.2, 0.2, 1)),
         label("DamageLabel", rect(470, 136, 220, 40), "车况 Damage", 30, align="left"),
+        obj("SpeedText", [text(rect(40, 180, 420, 46), "0 公里/时 km/h", 38, align="left"),
+                          behaviour("Speedometer", {"BigBus": "BigBus", "SmallCar": "SmallCar",
+                                                    "Readout": P["speed"]})]),
+        label("SpeedLabel", rect(470, 186, 220, 40), "车速 Speed", 30, align="left"),
         obj("Minimap", [{"type": "Minimap", "target": "BigBus", "rect": rect(1520, 40, 260, 260),
                          "view": 220},
                         behaviour("ChangeMap", {"bigCar": "BigBus", "smallCar": "SmallCar"})]),

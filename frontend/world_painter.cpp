@@ -7,11 +7,14 @@
 #include "engine/clock.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/store/progress_store.h"
+#include "engine/vehicle/chase_camera_impl.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 #include "frontend/painter.h"
 #include "frontend/sprite_icons.h"
 #include "frontend/text_painter.h"
+#include "scene_helpers/own_keys.h"
 
 namespace sr {
 
@@ -142,9 +145,15 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 
     collect(engine);
     Vec3 centre = camera->position();
-    if (auto* chase = camera->find_component<ChaseCameraImpl>(); chase && chase->following())
-        centre = chase->follow_position();
+    auto* chase = camera->find_component<ChaseCameraImpl>();
+    if (chase && chase->following()) centre = chase->follow_position();
     view_ = WorldView::north_up(viewport, centre.x, centre.z, across);
+    // Heading-up: the view turns with the chase camera's smoothed heading, so the vehicle's
+    // left is the screen's left whichever way it drives.
+    if (chase && chase->following() && engine.store().get(own_keys::north_up) == 0) {
+        Vec3 right = Quat::from_yaw(chase->follow_yaw()).rotate({1, 0, 0});
+        view_.face_right(right.x, right.z);
+    }
 
     inside_vehicle_ = nullptr;
     if (internal) {

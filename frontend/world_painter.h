@@ -26,6 +26,8 @@ public:
     bool draw(Engine& engine, SDL_FRect viewport);
     // The ground around the minimap's target, north up, with the target and the route marker.
     void draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_FRect rect);
+    // How the last main view mapped the ground onto the window.
+    const WorldView& view() const { return view_; }
 
 private:
     struct Drawable {

@@ -13,4 +13,10 @@ inline constexpr std::string_view north_up = "SettingNorthUp";  // 0 heading-up,
 
 inline constexpr std::array<std::string_view, 3> settings = {music_off, sounds_off, north_up};
 
+// A level's best result: the most seconds left on its countdown and the most fuel left (in
+// whole percent, rounded up, so a finished level never reads 0) over every completed run.
+inline std::string best_time_left(int level) { return "BestTimeLeft" + std::to_string(level); }
+inline std::string best_fuel_left(int level) { return "BestFuelLeft" + std::to_string(level); }
+inline constexpr int levels = 8;
+
 }  // namespace sr::own_keys

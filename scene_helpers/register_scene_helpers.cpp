@@ -1,5 +1,6 @@
 #include "scene_helpers/register_scene_helpers.h"
 
+#include "scene_helpers/best_results.h"
 #include "scene_helpers/door_walk.h"
 #include "scene_helpers/objective_line.h"
 #include "scene_helpers/route_gate.h"
@@ -17,6 +18,8 @@ void register_scene_helpers_behaviours(BehaviourRegistry& registry) {
     registry.add<ObjectiveLine>("ObjectiveLine");
     registry.add<SeatedAtStart>("SeatedAtStart");
     registry.add<Speedometer>("Speedometer");
+    registry.add<BestResult>("BestResult");
+    registry.add<BestBadge>("BestBadge");
 }
 
 }  // namespace sr

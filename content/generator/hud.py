@@ -149,7 +149,11 @@ def level_dialogs():
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
         ], body="大家都到了。\nEveryone got where they were going.",
             extra_components=[behaviour("LevelCompleteScript",
-                                        {"RateUsDialig": P["dialogs"] + "/RateUs"})]),
+                                        {"RateUsDialig": P["dialogs"] + "/RateUs"})],
+            extra_children=[obj("Result", [
+                text(rect(600, 500, 720, 150), "", 30, SOFT_WHITE),
+                behaviour("BestResult", {"TimeText": P["time_text"], "FuelGauge": P["fuel"],
+                                         "Result": P["complete"] + "/Result"})])]),
         dialog("FailDialog", "失败 Level failed", [
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),

@@ -55,6 +55,11 @@ const std::vector<float>& AudioMixer::samples_of(int clip) {
     return it->second;
 }
 
+bool AudioMixer::is_music(int clip) const {
+    const std::string& name = assets_.sound_name(AudioClip{clip});
+    return name.size() >= 6 && name.compare(name.size() - 6, 6, "_music") == 0;
+}
+
 void AudioMixer::update(const World& world) {
     std::set<SourceId> sounding;
     std::set<OneShotId> present;
@@ -69,12 +74,13 @@ void AudioMixer::update(const World& world) {
             int ordinal = ordinals[{shot.start_real_ns, shot.clip.id}]++;
             OneShotId key{id, shot.start_real_ns, shot.clip.id, ordinal};
             present.insert(key);
-            if (heard_.insert(key).second) voices_.push_back({id, shot.clip.id, 0, source.volume, false, false});
+            if (heard_.insert(key).second)
+                voices_.push_back({id, shot.clip.id, 0, source.volume, false, false, is_music(shot.clip.id)});
         }
         if (source.playing && source.clip.valid()) {
             own_playing.insert(id);
             if (own_started_.insert(id).second)
-                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true});
+                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true, is_music(source.clip.id)});
         }
     });
     // A source that is off, gone or has stopped its own clip falls silent now.
@@ -95,12 +101,13 @@ void AudioMixer::mix(float* out, int count) {
             voice.loop = false;
             continue;
         }
+        float volume = (voice.music ? music_silenced_ : sounds_silenced_) ? 0.0f : voice.volume;
         for (int i = 0; i < count; ++i) {
             if (voice.position >= samples.size()) {
                 if (!voice.loop) break;
                 voice.position = 0;
             }
-            out[i] += samples[voice.position++] * voice.volume;
+            out[i] += samples[voice.position++] * volume;
         }
     }
     for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

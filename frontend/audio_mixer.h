@@ -43,6 +43,13 @@ public:
 
     int voice_count() const { return static_cast<int>(voices_.size()); }
 
+    // The player's settings: music (clips named "..._music") and every other sound can be
+    // silenced apart. Silenced voices keep their place, so music resumes where it would be.
+    void set_silenced(bool music, bool sounds) {
+        music_silenced_ = music;
+        sounds_silenced_ = sounds;
+    }
+
 private:
     struct SourceId {
         ObjectId object;
@@ -70,9 +77,11 @@ private:
         float volume = 1.0f;
         bool loop = false;
         bool own_clip = false;  // the source's own clip (not a one-shot)
+        bool music = false;
     };
 
     const std::vector<float>& samples_of(int clip);
+    bool is_music(int clip) const;
 
     const Assets& assets_;
     std::uint32_t device_ = 0;
@@ -81,6 +90,8 @@ private:
     std::vector<Voice> voices_;
     std::set<OneShotId> heard_;       // one-shots already given a voice
     std::set<SourceId> own_started_;  // sources whose own clip has been started
+    bool music_silenced_ = false;
+    bool sounds_silenced_ = false;
 };
 
 }  // namespace sr

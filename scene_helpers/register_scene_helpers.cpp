@@ -5,6 +5,7 @@
 #include "scene_helpers/objective_line.h"
 #include "scene_helpers/route_gate.h"
 #include "scene_helpers/seated_at_start.h"
+#include "scene_helpers/settings_panel.h"
 #include "scene_helpers/speedometer.h"
 #include "scene_helpers/zone_strip.h"
 
@@ -20,6 +21,8 @@ void register_scene_helpers_behaviours(BehaviourRegistry& registry) {
     registry.add<Speedometer>("Speedometer");
     registry.add<BestResult>("BestResult");
     registry.add<BestBadge>("BestBadge");
+    registry.add<SettingsPanel>("SettingsPanel");
+    registry.add<StartingControls>("StartingControls");
 }
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 boxes and the in-level dialogs."""
 from levels import all_zone_paths
 from sceneobj import (animation, audio, behaviour, button, handler, image, obj, rect, text)
+from settings import settings_button, settings_dialog
 from ui import BUTTON, BUTTON_GREY, DARK_TEXT as DARK, DIM, dialog, full_screen, label, ui_button
 
 HUD_BACKING = (0.05, 0.07, 0.12, 0.72)
@@ -36,6 +37,7 @@ P = {  # paths the behaviours' fields point at
     "right": "Canvas/Controls/RightMove",
     "revive": "Canvas/ReviveOffer",
     "no_video": "Canvas/NoVideo",
+    "settings": "Canvas/Settings",
 }
 
 
@@ -140,9 +142,12 @@ def level_dialogs():
         ], body="休息一下，孩子们会等你。\nTake a break; the children will wait.",
             clips=["ResumeDilougeAnim"],
             # The same switch as the HUD's scheme button: one cycle, whichever is pressed.
-            extra_children=[ui_button("Controls", rect(810, 590, 300, 70), "操控 Controls",
+            extra_children=[ui_button("Controls", rect(650, 590, 300, 70), "操控 Controls",
                                       [handler(GAME_UI, "CustomButton", "onClick")],
-                                      color=BUTTON_GREY, caption_size=30)]),
+                                      color=BUTTON_GREY, caption_size=30),
+                            settings_button("Settings", rect(970, 590, 300, 70),
+                                            P["pause"] + "/Settings", P["settings"],
+                                            caption_size=30, color=BUTTON_GREY)]),
         dialog("CompleteDialog", "完成 Level complete!", [
             ("Next", "下一关 Next", [pb("Next")]),
             ("Restart", "重来 Restart", [pb("Restart")]),
@@ -243,6 +248,7 @@ def canvas():
         message_box("BusMessage", "BigBus/BusLevel"),
         message_box("CarMessage", "SmallCar/CarLevel"),
     ] + level_dialogs() + [game_controller_dialogs()] + revive_offer() + [
+        settings_dialog("Settings", P["pause"] + "/Settings"),
         full_screen("Fadein", (0, 0, 0, 1), active=False, components=[animation("FadeIn")]),
         full_screen("LoadingImage", (0, 0, 0, 0.85), active=False,
                     children=[label("Text", rect(0, 500, 1920, 80), "加载中… Loading...", 56)]),

@@ -2,6 +2,7 @@
 
 #include "scene_helpers/best_results.h"
 #include "scene_helpers/door_walk.h"
+#include "scene_helpers/first_run_hint.h"
 #include "scene_helpers/objective_line.h"
 #include "scene_helpers/route_gate.h"
 #include "scene_helpers/seated_at_start.h"
@@ -23,6 +24,7 @@ void register_scene_helpers_behaviours(BehaviourRegistry& registry) {
     registry.add<BestBadge>("BestBadge");
     registry.add<SettingsPanel>("SettingsPanel");
     registry.add<StartingControls>("StartingControls");
+    registry.add<FirstRunHint>("FirstRunHint");
 }
 
 }  // namespace sr

@@ -232,6 +232,18 @@ def zone_strip():
     ])
 
 
+def first_run_hint():
+    """How to drive, over the first level a player drives, clear of the driving controls."""
+    path = "Canvas/FirstRunHint"
+    return obj("FirstRunHint", [image(rect(480, 660, 960, 380), (0.1, 0.14, 0.25, 0.92), shape="round"),
+                                behaviour("FirstRunHint", {"Line": path + "/Line"})], [
+        label("Title", rect(480, 680, 960, 60), "怎么开车 How to drive", 40),
+        obj("Line", [text(rect(510, 745, 900, 170), "", 28, SOFT_WHITE)]),
+        ui_button("GotIt", rect(810, 925, 300, 90), "知道了 Got it",
+                  [handler(path, "FirstRunHint", "Dismiss")], caption_size=34),
+    ])
+
+
 def canvas():
     return obj("Canvas", [], [
         hud(),
@@ -248,6 +260,7 @@ def canvas():
         message_box("BusMessage", "BigBus/BusLevel"),
         message_box("CarMessage", "SmallCar/CarLevel"),
     ] + level_dialogs() + [game_controller_dialogs()] + revive_offer() + [
+        first_run_hint(),
         settings_dialog("Settings", P["pause"] + "/Settings"),
         full_screen("Fadein", (0, 0, 0, 1), active=False, components=[animation("FadeIn")]),
         full_screen("LoadingImage", (0, 0, 0, 0.85), active=False,

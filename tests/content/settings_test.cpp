@@ -1,6 +1,7 @@
 // The settings dialog of the real scenes: opened from the main menu and the pause dialog, each
 // row stepping its setting in the store and saying where it stands, kept in the store file
-// for the next run, and the control scheme setting starting the level on that scheme.
+// for the next run, and the control scheme setting starting the level on that scheme; the
+// first-run hint.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,6 +117,35 @@ TEST(Settings, LevelsStartOnTheChosenControlScheme) {
         ASSERT_TRUE(controls);
         EXPECT_EQ(controls->scheme(), k.scheme) << "vehicle " << k.vehicle << ", setting " << k.setting;
         EXPECT_TRUE(e.find(std::string("Canvas/HUD/ControlButton/") + k.icon)->active_self()) << k.icon;
+    }
+}
+
+TEST(FirstRunHint, ShowsTheSchemeInUseOnTheFirstLevelAndNeverAgainOnceDismissed) {
+    testing::Content c;
+    Engine& e = c.engine;
+    auto open_level = [&](int level) {
+        e.store().set("LevelNo", level);
+        e.store().set("CarNo", 7);
+        e.open_scene("Zorv City");
+        e.run_frames(3);
+    };
+    auto line = [&] { return e.find("Canvas/FirstRunHint/Line")->find_component<Text>()->text(); };
+    e.store().set(own_keys::controls, 2);
+    open_level(3);
+    ASSERT_TRUE(e.find("Canvas/FirstRunHint")->active_self()) << "the first level played, whichever it is";
+    EXPECT_NE(line().find("Drag the wheel to steer"), std::string::npos) << line();
+    EXPECT_NE(line().find("drive to marker 1"), std::string::npos) << line();
+    click(e, "Canvas/HUD/ControlButton");  // on to the arrows
+    EXPECT_NE(line().find("Steer with the arrow buttons"), std::string::npos) << line();
+
+    open_level(1);
+    ASSERT_TRUE(e.find("Canvas/FirstRunHint")->active_self()) << "until it is dismissed";
+    click(e, "Canvas/FirstRunHint/GotIt");
+    EXPECT_FALSE(e.find("Canvas/FirstRunHint")->active_self());
+    EXPECT_EQ(e.store().get(own_keys::hints_seen), 1);
+    for (int level : {1, 2}) {
+        open_level(level);
+        EXPECT_FALSE(e.find("Canvas/FirstRunHint")->active_self()) << "level " << level;
     }
 }
 

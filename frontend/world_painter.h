@@ -49,6 +49,7 @@ private:
     void draw_head_through_roof(const Drawable& d, Point centre);
     void draw_marker(const Drawable& d, Point centre, float t);
     void draw_edge_arrows(float t);
+    void draw_guide_arrow(Engine& engine, float t);
     void draw_lights_and_weather(Engine& engine, float t);
     std::vector<Point> corners_of(const Drawable& d) const;
 

@@ -235,12 +235,13 @@ def zone_strip():
 def first_run_hint():
     """How to drive, over the first level a player drives, clear of the driving controls."""
     path = "Canvas/FirstRunHint"
-    return obj("FirstRunHint", [image(rect(480, 660, 960, 380), (0.1, 0.14, 0.25, 0.92), shape="round"),
+    # Below the objective's message box, so that its OK button stays clear.
+    return obj("FirstRunHint", [image(rect(480, 752, 960, 296), (0.1, 0.14, 0.25, 0.92), shape="round"),
                                 behaviour("FirstRunHint", {"Line": path + "/Line"})], [
-        label("Title", rect(480, 680, 960, 60), "怎么开车 How to drive", 40),
-        obj("Line", [text(rect(510, 745, 900, 170), "", 28, SOFT_WHITE)]),
-        ui_button("GotIt", rect(810, 925, 300, 90), "知道了 Got it",
-                  [handler(path, "FirstRunHint", "Dismiss")], caption_size=34),
+        label("Title", rect(480, 760, 960, 56), "怎么开车 How to drive", 36),
+        obj("Line", [text(rect(510, 812, 900, 140), "", 26, SOFT_WHITE)]),
+        ui_button("GotIt", rect(820, 958, 280, 76), "知道了 Got it",
+                  [handler(path, "FirstRunHint", "Dismiss")], caption_size=32),
     ])
 
 

@@ -1,13 +1,12 @@
 // schoolrun play: the game in a window, from the main menu. With --screenshot it runs
 // headless instead and writes a picture of its last frame; with --record it writes the
 // session's inputs as a scenario script that `schoolrun script` replays.
+#include <CLI/CLI.hpp>
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <stdexcept>
-
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "app/commands.h"
 #include "app/content_dir.h"
@@ -39,6 +38,7 @@ struct PlayOptions {
     std::string screenshot;
     std::string record;
     std::string adverts = "capped";
+    bool adverts_given = false;  // else the player's stored setting decides
     bool mute = false;
 };
 
@@ -129,6 +129,8 @@ int play(const PlayOptions& o) {
     window_options.frames = o.frames;
     window_options.recorder = recorder.get();
     window_options.sound = !o.mute;
+    window_options.overrides.mute = o.mute;
+    if (o.adverts_given) window_options.overrides.adverts = interstitial_mode(o.adverts);
     {
         GameWindow window(engine, window_options);
         if (recorder) recorder->start(engine, o.scene);
@@ -165,16 +167,17 @@ void add_play_command(CLI::App& app) {
     play_command->add_option("--screenshot", options->screenshot,
                              "run headless and write the last frame to this PNG file (no display needed)");
     play_command->add_option("--record", options->record, "write the session's inputs to this scenario script");
-    play_command
-        ->add_option("--adverts", options->adverts,
-                     "which interstitials show: capped (as advert networks cap them, the default), all "
-                     "or none; rewarded videos always show")
-        ->check(CLI::IsMember({"capped", "all", "none"}));
+    CLI::Option* adverts =
+        play_command->add_option("--adverts", options->adverts,
+                                 "which interstitials show: capped (as advert networks cap them, the default), all "
+                                 "or none, over the stored setting for this run; rewarded videos always show");
+    adverts->check(CLI::IsMember({"capped", "all", "none"}));
     play_command->add_flag("--mute", options->mute, "no sound");
 #if SCHOOLRUN_HAS_WINDOW
     // Scripts draw their `screenshot` through the same offscreen renderer.
     set_screenshot_hook([](Engine& engine, const std::string& file) { save_screenshot(engine, file); });
-    play_command->callback([options] {
+    play_command->callback([options, adverts] {
+        options->adverts_given = adverts->count() > 0;
         int code = 1;
         try {
             code = play(*options);

@@ -1,23 +1,41 @@
 // schoolrun store [show|set|reset]: look at or change the saved progress.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <limits>
-
-#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "engine/store/progress_store.h"
+#include "scene_helpers/own_keys.h"
 
 namespace sr {
 namespace {
 
 // The keys the game reads and writes; anything else is most likely a typo.
-const char* const game_keys[] = {"LevelNo", "UnlockLevels", "CarNo", "UnlockCars",
+const char* const game_keys[] = {"LevelNo", "UnlockLevels", "CarNo",     "UnlockCars",
                                  "SkyNo",   "UnlockSky",    "WeatherNo", "UnlockWeather"};
 
 bool is_game_key(const std::string& key) {
     return std::any_of(std::begin(game_keys), std::end(game_keys), [&](const char* k) { return key == k; });
+}
+
+// Our own keys beside the game's: the settings, the first-run hint and the best results.
+std::vector<std::string> own_store_keys() {
+    std::vector<std::string> keys(own_keys::settings.begin(), own_keys::settings.end());
+    keys.emplace_back(own_keys::hints_seen);
+    for (int level = 1; level <= own_keys::levels; ++level) {
+        keys.push_back(own_keys::best_time_left(level));
+        keys.push_back(own_keys::best_fuel_left(level));
+    }
+    return keys;
+}
+
+bool is_own_key(const std::string& key) {
+    auto keys = own_store_keys();
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 }  // namespace
@@ -65,10 +83,13 @@ void add_store_command(CLI::App& app) {
                 std::cerr << "usage: schoolrun store set KEY VALUE\n";
                 throw CLI::RuntimeError(2);
             }
-            if (!options->any_key && !is_game_key(options->key)) {
+            if (!options->any_key && !is_game_key(options->key) && !is_own_key(options->key)) {
                 std::cerr << "\"" << options->key << "\" is not one of the game's keys (";
                 for (const char* k : game_keys) std::cerr << (k == game_keys[0] ? "" : " ") << k;
-                std::cerr << "); give --any-key to write it anyway\n";
+                std::cerr << ") nor a setting (";
+                for (auto k : own_keys::settings) std::cerr << (k == own_keys::settings[0] ? "" : " ") << k;
+                std::cerr << " " << own_keys::hints_seen << ") nor a best result (BestTimeLeftN BestFuelLeftN, N 1 to "
+                          << own_keys::levels << "); give --any-key to write it anyway\n";
                 throw CLI::RuntimeError(2);
             }
             const std::string& text = options->value;
@@ -95,7 +116,19 @@ void add_store_command(CLI::App& app) {
                 std::cout << "store: " << path << "\n";
                 auto entries = progress.entries();
                 if (entries.empty()) std::cout << "(empty)\n";
-                for (const auto& [key, v] : entries) std::cout << key << " = " << v << "\n";
+                // The game's progress first, then our settings and records, then anything else.
+                auto section = [&](const char* heading, auto belongs) {
+                    bool any = false;
+                    for (const auto& [key, v] : entries) {
+                        if (!belongs(key)) continue;
+                        if (!any) std::cout << heading << "\n";
+                        any = true;
+                        std::cout << "  " << key << " = " << v << "\n";
+                    }
+                };
+                section("progress:", is_game_key);
+                section("settings and best results:", is_own_key);
+                section("other keys:", [](const std::string& k) { return !is_game_key(k) && !is_own_key(k); });
             } else if (action == "set") {
                 progress.set(options->key, value);
                 std::cout << options->key << " = " << value << " (" << path << ")\n";

@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/playback.h"
+#include "engine/roads/road_graph.h"
 #include "engine/routine_runner.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
@@ -57,6 +58,7 @@ struct Engine::State {
     bool screen_awake = false;
     Material sky{};
     bool ambient_from_sky = false;
+    std::shared_ptr<const roads::RoadGraph> roads;
     Engine* previous = nullptr;  // the engine that was current before this one
     std::function<void(Engine&)> frame_observer;
 };
@@ -95,6 +97,9 @@ Scheduler& Engine::scheduler() { return state_->scheduler; }
 RoutineRunner& Engine::routines() { return state_->routines; }
 SceneManager& Engine::scenes() { return state_->scenes; }
 const EngineOptions& Engine::options() const { return state_->options; }
+
+const roads::RoadGraph* Engine::roads() const { return state_->roads.get(); }
+void Engine::set_roads(std::shared_ptr<const roads::RoadGraph> roads) { state_->roads = std::move(roads); }
 
 // ---- Scenes ----
 

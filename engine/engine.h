@@ -31,6 +31,9 @@ class RoutineRunner;
 class SceneManager;
 class PhysicsSystem;
 struct Clock;
+namespace roads {
+class RoadGraph;
+}
 
 // How the simulated host answers a request for a rewarded video in headless runs.
 enum class AdPolicy { Watch, Skip, None };
@@ -119,6 +122,9 @@ public:
     SceneManager& scenes();
     PhysicsSystem& physics();
     const EngineOptions& options() const;
+    // The city's road graph when the content has one (the minimap plans the way over it).
+    const roads::RoadGraph* roads() const;
+    void set_roads(std::shared_ptr<const roads::RoadGraph> roads);
 
     // Application state the window reads: addresses to open (taken once), the screen-awake
     // request, the sky and whether ambient light follows it.

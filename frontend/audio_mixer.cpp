@@ -6,18 +6,38 @@
 #include <iostream>
 
 #include "engine/components.h"
+#include "engine/vehicle/chase_camera_impl.h"
+#include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 #include "frontend/sound_synth.h"
 
 namespace sr {
 
 namespace {
+// A drop in speed larger than this between two frames is no brake's doing: the vehicle hit
+// something (braking takes off at most 0.2 m/s a frame).
+constexpr float impact_drop = 1.5f;
+// Braking at more than this speed squeals.
+constexpr float squeal_speed = 5.0f;
+
+// The vehicle a source sounds the engine of: one on the source's object or above it, or the
+// one the object's chase camera follows.
+const VehicleDrive* vehicle_of(const GameObject& o) {
+    for (const GameObject* p = &o; p; p = p->parent().get())
+        if (auto* drive = p->find_component<VehicleDrive>()) return drive;
+    if (auto* chase = o.find_component<ChaseCameraImpl>())
+        if (GameObject* target = chase->target().get(); target && target->active_in_hierarchy())
+            return target->find_component<VehicleDrive>();
+    return nullptr;
+}
+
 // About four frames of sound queued ahead: enough to ride out a late frame, short enough
 // that a horn answers the key at once.
 constexpr int queue_target_samples = AudioMixer::sample_rate / 15;
 }  // namespace
 
-AudioMixer::AudioMixer(const Assets& assets) : assets_(assets) {}
+AudioMixer::AudioMixer(const Assets& assets)
+    : assets_(assets), brake_clip_(assets.find_sound("brake_squeal")), crash_clip_(assets.find_sound("crash")) {}
 
 AudioMixer::~AudioMixer() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -55,6 +75,11 @@ const std::vector<float>& AudioMixer::samples_of(int clip) {
     return it->second;
 }
 
+bool AudioMixer::is_music(int clip) const {
+    const std::string& name = assets_.sound_name(AudioClip{clip});
+    return name.size() >= 6 && name.compare(name.size() - 6, 6, "_music") == 0;
+}
+
 void AudioMixer::update(const World& world) {
     std::set<SourceId> sounding;
     std::set<OneShotId> present;
@@ -69,12 +94,15 @@ void AudioMixer::update(const World& world) {
             int ordinal = ordinals[{shot.start_real_ns, shot.clip.id}]++;
             OneShotId key{id, shot.start_real_ns, shot.clip.id, ordinal};
             present.insert(key);
-            if (heard_.insert(key).second) voices_.push_back({id, shot.clip.id, 0, source.volume, false, false});
+            if (heard_.insert(key).second)
+                voices_.push_back({id, shot.clip.id, 0, source.volume, false, false, is_music(shot.clip.id)});
         }
         if (source.playing && source.clip.valid()) {
             own_playing.insert(id);
             if (own_started_.insert(id).second)
-                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true});
+                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true, is_music(source.clip.id)});
+            if (source.loop)
+                if (const VehicleDrive* drive = vehicle_of(source.object())) follow_vehicle(id, *drive, source.volume);
         }
     });
     // A source that is off, gone or has stopped its own clip falls silent now.
@@ -84,6 +112,36 @@ void AudioMixer::update(const World& world) {
     });
     std::erase_if(heard_, [&](const OneShotId& k) { return !present.count(k); });
     std::erase_if(own_started_, [&](const SourceId& s) { return !own_playing.count(s); });
+    std::erase_if(motion_, [&](const auto& m) { return !own_playing.count(m.first); });
+}
+
+void AudioMixer::follow_vehicle(const SourceId& id, const VehicleDrive& drive, float base_volume) {
+    // The engine's loop: a low idle at rest, rising with speed, and harder under throttle.
+    float pace = std::clamp(std::abs(drive.speed()) / std::max(drive.max_speed, 1.0f), 0.0f, 1.0f);
+    float push = drive.throttle() ? 1.0f : 0.0f;
+    for (auto& v : voices_)
+        if (v.source == id && v.own_clip) {
+            v.pitch = 0.75f + 1.1f * pace + 0.2f * push;
+            v.volume = base_volume * (0.45f + 0.4f * pace + 0.25f * push);
+        }
+    Motion& m = motion_[id];
+    float speed = std::abs(drive.speed());
+    float drop = m.speed - speed;
+    if (drop > impact_drop && crash_clip_.valid())
+        voices_.push_back({id, crash_clip_.id, 0, std::clamp(drop / 10.0f, 0.2f, 1.0f), false, false, false});
+    if (drive.braking() && drive.speed() > squeal_speed && !m.squealed && brake_clip_.valid()) {
+        voices_.push_back(
+            {id, brake_clip_.id, 0, std::clamp(speed / drive.max_speed, 0.3f, 1.0f), false, false, false});
+        m.squealed = true;
+    }
+    if (!drive.braking()) m.squealed = false;
+    m.speed = speed;
+}
+
+std::vector<AudioMixer::VoiceState> AudioMixer::voices() const {
+    std::vector<VoiceState> out;
+    for (const auto& v : voices_) out.push_back({assets_.sound_name(AudioClip{v.clip}), v.pitch, v.volume});
+    return out;
 }
 
 void AudioMixer::mix(float* out, int count) {
@@ -95,16 +153,21 @@ void AudioMixer::mix(float* out, int count) {
             voice.loop = false;
             continue;
         }
+        float volume = (voice.music ? music_silenced_ : sounds_silenced_) ? 0.0f : voice.volume;
+        const auto size = static_cast<double>(samples.size());
         for (int i = 0; i < count; ++i) {
-            if (voice.position >= samples.size()) {
+            if (voice.position >= size) {
                 if (!voice.loop) break;
-                voice.position = 0;
+                voice.position -= size;
             }
-            out[i] += samples[voice.position++] * voice.volume;
+            out[i] += samples[static_cast<std::size_t>(voice.position)] * volume;
+            voice.position += voice.pitch;
         }
     }
     for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
-    std::erase_if(voices_, [&](const Voice& v) { return !v.loop && v.position >= samples_of(v.clip).size(); });
+    std::erase_if(voices_, [&](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(samples_of(v.clip).size());
+    });
 }
 
 void AudioMixer::set_paused(bool paused) {

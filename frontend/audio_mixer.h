@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace sr {
 
+class VehicleDrive;
 class World;
 
 class AudioMixer {
@@ -43,6 +45,22 @@ public:
 
     int voice_count() const { return static_cast<int>(voices_.size()); }
 
+    // What each voice plays and how: its clip's name, its playback rate (1: as synthesised;
+    // the engine's loop runs faster with speed and throttle) and its volume.
+    struct VoiceState {
+        std::string clip;
+        float pitch = 1.0f;
+        float volume = 1.0f;
+    };
+    std::vector<VoiceState> voices() const;
+
+    // The player's settings: music (clips named "..._music") and every other sound can be
+    // silenced apart. Silenced voices keep their place, so music resumes where it would be.
+    void set_silenced(bool music, bool sounds) {
+        music_silenced_ = music;
+        sounds_silenced_ = sounds;
+    }
+
 private:
     struct SourceId {
         ObjectId object;
@@ -66,13 +84,22 @@ private:
     struct Voice {
         SourceId source;
         int clip = -1;
-        std::size_t position = 0;
+        double position = 0;  // in samples; a voice played faster moves on by its pitch
         float volume = 1.0f;
         bool loop = false;
         bool own_clip = false;  // the source's own clip (not a one-shot)
+        bool music = false;
+        float pitch = 1.0f;
     };
+    // What the mixer remembers of a vehicle between updates, for its brake and crash sounds.
+    struct Motion {
+        float speed = 0.0f;
+        bool squealed = false;  // this braking has had its squeal
+    };
+    void follow_vehicle(const SourceId& id, const VehicleDrive& drive, float base_volume);
 
     const std::vector<float>& samples_of(int clip);
+    bool is_music(int clip) const;
 
     const Assets& assets_;
     std::uint32_t device_ = 0;
@@ -81,6 +108,10 @@ private:
     std::vector<Voice> voices_;
     std::set<OneShotId> heard_;       // one-shots already given a voice
     std::set<SourceId> own_started_;  // sources whose own clip has been started
+    std::map<SourceId, Motion> motion_;
+    AudioClip brake_clip_{}, crash_clip_{};
+    bool music_silenced_ = false;
+    bool sounds_silenced_ = false;
 };
 
 }  // namespace sr

@@ -25,6 +25,7 @@ public:
     void draw(Engine& engine, int w, int h);
 
     const Letterbox& letterbox() const { return letterbox_; }
+    const WorldPainter& world() const { return world_; }
     // The surface under a software renderer the caller made, for the painter's direct fills.
     void draw_directly_into(SDL_Surface* surface) { painter_.draw_directly_into(surface); }
 

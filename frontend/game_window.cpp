@@ -142,6 +142,7 @@ void GameWindow::run() {
         last = started;
         // The frame is drawn and sounded once its work is done, before a scene it asked for
         // takes over; while an advert shows, the game stands still under it and is silent.
+        apply_player_settings(engine_, options_.overrides, *mixer_);
         session_->step(real, [&] {
             if (mixer_->device_open()) {
                 mixer_->set_paused(session_->game_paused());

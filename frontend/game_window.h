@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "frontend/player_settings.h"
 #include "frontend/text_painter.h"
 
 namespace sr {
@@ -25,6 +26,8 @@ struct WindowOptions {
     // so that the replay runs frame for frame the same).
     ReplayRecorder* recorder = nullptr;
     bool sound = true;
+    // Flags given for this run, over the player's stored settings.
+    SettingOverrides overrides;
     std::filesystem::path font_path = default_font_path;
 };
 

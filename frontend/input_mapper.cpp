@@ -7,11 +7,13 @@
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input.h"
+#include "engine/store/progress_store.h"
 #include "engine/world.h"
 #include "frontend/advert_overlay.h"
 #include "frontend/replay_recorder.h"
 #include "frontend/ui_painter.h"
 #include "platform/vehicle.h"
+#include "scene_helpers/own_keys.h"
 
 namespace sr {
 
@@ -175,6 +177,10 @@ void InputMapper::key(SDL_Keycode code, bool down) {
     if (code == SDLK_e) tilt_right_ = down;
     if (!down) return;
     if (code == SDLK_h) tap_button_calling(horn_handler);
+    if (code == SDLK_c) {
+        ProgressStore& store = engine_.store();
+        store.set(own_keys::north_up, store.get(own_keys::north_up) == 0 ? 1 : 0);
+    }
     if (code == SDLK_p) pause_or_resume();
 }
 

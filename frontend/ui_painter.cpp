@@ -156,11 +156,12 @@ void UiPainter::draw_key_help(const Letterbox& box) {
     UiRect band{0, 1010, 1920, 60};
     SDL_FRect r = box.to_window(band);
     painter_.fill_rect(r.x, r.y, r.w, r.h, Color{0, 0, 0, 0.55f});
-    text_.draw("方向键 / WASD 驾驶    Q / E 或鼠标右键拖动 倾斜    H 喇叭    P / Esc 暂停/继续    F11 全屏",
+    text_.draw("方向键 / WASD 驾驶    Q / E 或鼠标右键拖动 倾斜    H 喇叭    C 视角    P / Esc 暂停/继续    F11 全屏",
                SDL_FRect{r.x, r.y, r.w, r.h / 2}, 22 * box.scale, Color{1, 1, 1, 1}, TextAlign::Center);
-    text_.draw("Arrows / WASD drive    Q / E or right-drag tilt    H horn    P / Esc pause/resume    F11 full screen",
-               SDL_FRect{r.x, r.y + r.h / 2, r.w, r.h / 2}, 20 * box.scale, Color{0.85f, 0.85f, 0.85f, 1},
-               TextAlign::Center);
+    text_.draw(
+        "Arrows / WASD drive    Q / E or right-drag tilt    H horn    C camera    P / Esc pause/resume    F11 full "
+        "screen",
+        SDL_FRect{r.x, r.y + r.h / 2, r.w, r.h / 2}, 20 * box.scale, Color{0.85f, 0.85f, 0.85f, 1}, TextAlign::Center);
 }
 
 GameObject* UiPainter::element_at(Engine& engine, const Letterbox& box, float x, float y) {

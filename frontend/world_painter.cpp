@@ -7,11 +7,16 @@
 #include "engine/clock.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/store/progress_store.h"
+#include "engine/vehicle/chase_camera_impl.h"
+#include "engine/vehicle/minimap_impl.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 #include "frontend/painter.h"
+#include "frontend/route_guide.h"
 #include "frontend/sprite_icons.h"
 #include "frontend/text_painter.h"
+#include "scene_helpers/own_keys.h"
 
 namespace sr {
 
@@ -21,6 +26,7 @@ constexpr float pi = 3.14159265358979f;
 const Color default_ground{0.42f, 0.55f, 0.36f, 1.0f};
 const Color glass{0.18f, 0.26f, 0.38f, 1.0f};
 const Color tyre{0.08f, 0.08f, 0.08f, 1.0f};
+const Color way_colour{0.2f, 0.85f, 1.0f, 0.95f};  // the planned way, on the map and the road
 
 bool starts_with(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -142,9 +148,15 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
 
     collect(engine);
     Vec3 centre = camera->position();
-    if (auto* chase = camera->find_component<ChaseCameraImpl>(); chase && chase->following())
-        centre = chase->follow_position();
+    auto* chase = camera->find_component<ChaseCameraImpl>();
+    if (chase && chase->following()) centre = chase->follow_position();
     view_ = WorldView::north_up(viewport, centre.x, centre.z, across);
+    // Heading-up: the view turns with the chase camera's smoothed heading, so the vehicle's
+    // left is the screen's left whichever way it drives.
+    if (chase && chase->following() && engine.store().get(own_keys::north_up) == 0) {
+        Vec3 right = Quat::from_yaw(chase->follow_yaw()).rotate({1, 0, 0});
+        view_.face_right(right.x, right.z);
+    }
 
     inside_vehicle_ = nullptr;
     if (internal) {
@@ -204,6 +216,7 @@ bool WorldPainter::draw(Engine& engine, SDL_FRect viewport) {
                    TextAlign::Center);
     }
     draw_edge_arrows(t);
+    if (!inside_vehicle_) draw_guide_arrow(engine, t);
     return true;
 }
 
@@ -434,6 +447,33 @@ void WorldPainter::draw_edge_arrows(float t) {
     }
 }
 
+void WorldPainter::draw_guide_arrow(Engine& engine, float t) {
+    // Only while the next target is out of sight: on screen, its marker says where to go.
+    for (const auto& d : drawables_)
+        if (d.shape == Shape::Marker) {
+            Vec3 p = d.object->position();
+            if (view_.on_screen(view_.to_screen(p.x, p.z))) return;
+        }
+    GameObject* vehicle = nullptr;
+    engine.world().for_each_active<MinimapImpl>([&](MinimapImpl& m) {
+        if (!vehicle) vehicle = m.target().get();
+    });
+    if (!vehicle || !vehicle->active_in_hierarchy()) return;
+    std::vector<roads::Point> way = way_to_next_target(engine, *vehicle);
+    if (way.size() < 2) return;
+    // A chevron on the road a little ahead of the vehicle, pointing the way along it.
+    AlongWay here = along_way(way, 14.0f);
+    float size = 3.2f * (1.0f + 0.08f * std::sin(t * 2 * pi));
+    float fx = here.direction.x, fz = here.direction.z, rx = fz, rz = -fx;
+    auto at = [&](float ahead, float right) {
+        return view_.to_screen(here.at.x + fx * ahead + rx * right, here.at.z + fz * ahead + rz * right);
+    };
+    std::vector<Point> chevron = {at(size, 0), at(-size * 0.6f, size), at(-size * 0.25f, 0), at(-size * 0.6f, -size)};
+    painter_.fill_convex({chevron[0], chevron[1], chevron[2]}, way_colour);
+    painter_.fill_convex({chevron[0], chevron[2], chevron[3]}, way_colour);
+    painter_.polyline(chevron, std::max(1.5f, 0.15f * view_.pixels_per_metre), Color{0, 0, 0, 0.6f}, true);
+}
+
 void WorldPainter::draw_lights_and_weather(Engine& engine, float t) {
     SDL_Renderer* r = painter_.renderer();
     const SDL_FRect& vp = view_.viewport;
@@ -491,6 +531,15 @@ void WorldPainter::draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_
     for (const auto& d : drawables_)
         if (d.shape != Shape::Person && d.shape != Shape::Vehicle && d.shape != Shape::Marker)
             draw_drawable(d, 0, true);
+    // The way to the next target along the roads, under the markers and the player.
+    if (target) {
+        std::vector<Point> way;
+        for (const roads::Point& p : way_to_next_target(engine, *target)) way.push_back(view_.to_screen(p.x, p.z));
+        if (way.size() >= 2) {
+            painter_.polyline(way, std::max(4.0f, rect.w * 0.03f), Color{0, 0, 0, 0.5f}, false);
+            painter_.polyline(way, std::max(2.5f, rect.w * 0.018f), way_colour, false);
+        }
+    }
     // Route markers drawn large enough to find at this scale, then the player as an arrow.
     for (const auto& d : drawables_) {
         if (d.shape != Shape::Marker) continue;

@@ -26,6 +26,8 @@ public:
     bool draw(Engine& engine, SDL_FRect viewport);
     // The ground around the minimap's target, north up, with the target and the route marker.
     void draw_minimap(Engine& engine, const MinimapImpl& minimap, SDL_FRect rect);
+    // How the last main view mapped the ground onto the window.
+    const WorldView& view() const { return view_; }
 
 private:
     struct Drawable {
@@ -47,6 +49,7 @@ private:
     void draw_head_through_roof(const Drawable& d, Point centre);
     void draw_marker(const Drawable& d, Point centre, float t);
     void draw_edge_arrows(float t);
+    void draw_guide_arrow(Engine& engine, float t);
     void draw_lights_and_weather(Engine& engine, float t);
     std::vector<Point> corners_of(const Drawable& d) const;
 

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app/autoplay/road_graph.h"
 #include "app/autoplay/session.h"
+#include "engine/roads/road_graph.h"
 
 namespace sr::autoplay {
+
+using roads::LevelPlan;
+using roads::Point;
+using roads::RoadGraph;
 
 struct LevelResult {
     int level = 0;

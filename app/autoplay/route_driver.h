@@ -4,9 +4,13 @@
 // speed is held below what the next corner and the goal allow.
 #include <vector>
 
-#include "app/autoplay/road_graph.h"
+#include "engine/roads/road_graph.h"
 
 namespace sr::autoplay {
+
+using roads::LevelPlan;
+using roads::Point;
+using roads::RoadGraph;
 
 struct VehicleState {
     Point position;

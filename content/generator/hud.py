@@ -2,6 +2,7 @@
 boxes and the in-level dialogs."""
 from levels import all_zone_paths
 from sceneobj import (animation, audio, behaviour, button, handler, image, obj, rect, text)
+from settings import settings_button, settings_dialog
 from ui import BUTTON, BUTTON_GREY, DARK_TEXT as DARK, DIM, dialog, full_screen, label, ui_button
 
 HUD_BACKING = (0.05, 0.07, 0.12, 0.72)
@@ -14,6 +15,7 @@ P = {  # paths the behaviours' fields point at
     "time_bar": "Canvas/HUD/TimeBar",
     "time_text": "Canvas/HUD/TimeText",
     "damage": "Canvas/HUD/DamageBar",
+    "speed": "Canvas/HUD/SpeedText",
     "minimap": "Canvas/HUD/Minimap",
     "ui_hide": "Canvas/UI_Hide",
     "zone_strip": "Canvas/ZoneStrip",
@@ -35,6 +37,7 @@ P = {  # paths the behaviours' fields point at
     "right": "Canvas/Controls/RightMove",
     "revive": "Canvas/ReviveOffer",
     "no_video": "Canvas/NoVideo",
+    "settings": "Canvas/Settings",
 }
 
 
@@ -75,7 +78,7 @@ def hud():
         image(rect(40, y, 420, 30), colour, fill=1, fill_method=fill_method)])
     return obj("HUD", [], [
         # One dark backing under the gauges and their words, readable over any ground.
-        obj("Backing", [image(rect(24, 24, 690, 166), HUD_BACKING, shape="round")]),
+        obj("Backing", [image(rect(24, 24, 690, 214), HUD_BACKING, shape="round")]),
         obj("FuelBack", [image(rect(40, 40, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
         obj("FuelGauge", [image(rect(40, 40, 420, 30), (1, 0.6, 0.1, 1), fill=1,
                                 fill_method="horizontal"),
@@ -87,6 +90,10 @@ def hud():
         obj("DamageBack", [image(rect(40, 140, 420, 30), (0.15, 0.15, 0.15, 0.8))]),
         bar("DamageBar", 140, (0.9, 0.2, 0.2, 1)),
         label("DamageLabel", rect(470, 136, 220, 40), "车况 Damage", 30, align="left"),
+        obj("SpeedText", [text(rect(40, 180, 420, 46), "0 公里/时 km/h", 38, align="left"),
+                          behaviour("Speedometer", {"BigBus": "BigBus", "SmallCar": "SmallCar",
+                                                    "Readout": P["speed"]})]),
+        label("SpeedLabel", rect(470, 186, 220, 40), "车速 Speed", 30, align="left"),
         obj("Minimap", [{"type": "Minimap", "target": "BigBus", "rect": rect(1520, 40, 260, 260),
                          "view": 220},
                         behaviour("ChangeMap", {"bigCar": "BigBus", "smallCar": "SmallCar"})]),
@@ -135,16 +142,23 @@ def level_dialogs():
         ], body="休息一下，孩子们会等你。\nTake a break; the children will wait.",
             clips=["ResumeDilougeAnim"],
             # The same switch as the HUD's scheme button: one cycle, whichever is pressed.
-            extra_children=[ui_button("Controls", rect(810, 590, 300, 70), "操控 Controls",
+            extra_children=[ui_button("Controls", rect(650, 590, 300, 70), "操控 Controls",
                                       [handler(GAME_UI, "CustomButton", "onClick")],
-                                      color=BUTTON_GREY, caption_size=30)]),
+                                      color=BUTTON_GREY, caption_size=30),
+                            settings_button("Settings", rect(970, 590, 300, 70),
+                                            P["pause"] + "/Settings", P["settings"],
+                                            caption_size=30, color=BUTTON_GREY)]),
         dialog("CompleteDialog", "完成 Level complete!", [
             ("Next", "下一关 Next", [pb("Next")]),
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
         ], body="大家都到了。\nEveryone got where they were going.",
             extra_components=[behaviour("LevelCompleteScript",
-                                        {"RateUsDialig": P["dialogs"] + "/RateUs"})]),
+                                        {"RateUsDialig": P["dialogs"] + "/RateUs"})],
+            extra_children=[obj("Result", [
+                text(rect(600, 500, 720, 150), "", 30, SOFT_WHITE),
+                behaviour("BestResult", {"TimeText": P["time_text"], "FuelGauge": P["fuel"],
+                                         "Result": P["complete"] + "/Result"})])]),
         dialog("FailDialog", "失败 Level failed", [
             ("Restart", "重来 Restart", [pb("Restart")]),
             ("MainMenu", "菜单 Menu", [pb("MainMenu")]),
@@ -218,6 +232,19 @@ def zone_strip():
     ])
 
 
+def first_run_hint():
+    """How to drive, over the first level a player drives, clear of the driving controls."""
+    path = "Canvas/FirstRunHint"
+    # Below the objective's message box, so that its OK button stays clear.
+    return obj("FirstRunHint", [image(rect(480, 752, 960, 296), (0.1, 0.14, 0.25, 0.92), shape="round"),
+                                behaviour("FirstRunHint", {"Line": path + "/Line"})], [
+        label("Title", rect(480, 760, 960, 56), "怎么开车 How to drive", 36),
+        obj("Line", [text(rect(510, 812, 900, 140), "", 26, SOFT_WHITE)]),
+        ui_button("GotIt", rect(820, 958, 280, 76), "知道了 Got it",
+                  [handler(path, "FirstRunHint", "Dismiss")], caption_size=32),
+    ])
+
+
 def canvas():
     return obj("Canvas", [], [
         hud(),
@@ -234,6 +261,8 @@ def canvas():
         message_box("BusMessage", "BigBus/BusLevel"),
         message_box("CarMessage", "SmallCar/CarLevel"),
     ] + level_dialogs() + [game_controller_dialogs()] + revive_offer() + [
+        first_run_hint(),
+        settings_dialog("Settings", P["pause"] + "/Settings"),
         full_screen("Fadein", (0, 0, 0, 1), active=False, components=[animation("FadeIn")]),
         full_screen("LoadingImage", (0, 0, 0, 0.85), active=False,
                     children=[label("Text", rect(0, 500, 1920, 80), "加载中… Loading...", 56)]),

@@ -16,7 +16,9 @@ Stop = namedtuple("Stop", "tag x z side")
 Drop = namedtuple("Drop", "tag x z side")
 Refill = namedtuple("Refill", "tag x z")
 Park = namedtuple("Park", "tag x z")
-Level = namedtuple("Level", "number start limit route")
+# stars: the seconds left on the countdown that earn a second and a third star (finishing
+# earns the first); the level selection shows the best run's.
+Level = namedtuple("Level", "number start limit stars route")
 
 STATION = (-40, -80)     # the filling station's pumps, on the road north of row 2
 SCHOOL = (40, 80)        # the school's gate, on row 4
@@ -26,28 +28,28 @@ HOMES = (-80, 40)        # the row of homes, on road B
 LOT_BAY_5, LOT_BAY_8 = (124, 40), (140, 40)   # parking bays on the lot's lane
 
 LEVELS = [
-    Level(1, (150, 80, "W"), (1, 30), [Stop("Level1_Stop1", 120, 80, "N"),
-                                         Drop("Level1_Drop", *SCHOOL, "N")]),
-    Level(2, (0, -140, "N"), (2, 45), [Stop("Level2_Stop1", 0, -40, "E"),
-                                        Stop("Level2_Stop2", 40, 0, "S"),
-                                        Drop("Level2_Drop", *SCHOOL, "N")]),
-    Level(3, (140, 160, "W"), (2, 30), [Drop("Level3_Drop1", *SCHOOL, "N"),
-                                         Drop("Level3_Drop2", *SCHOOL_2, "W")]),
-    Level(4, (-160, -140, "N"), (2, 30), [Stop("Level4_Stop1", -120, -80, "S"),
-                                           Refill("Level4_Refill", *STATION),
-                                           Drop("Level4_Drop", *SCHOOL, "N")]),
-    Level(5, (-140, 160, "E"), (2, 20), [Stop("Level5_Stop1", -40, 160, "S"),
-                                          Drop("Level5_Drop", *SCHOOL, "N"),
-                                          Park("Parking", *LOT_BAY_5)]),
-    Level(6, (-80, 20, "S"), (2, 15), [Stop("Level6_Stop1", -80, -40, "W"),
-                                        Refill("Level4_Refill", *STATION),
-                                        Drop("Level6_Drop", *PLAYGROUND, "E")]),
-    Level(7, (140, -80, "W"), (2, 5), [Stop("Level7_Stop1", *PLAYGROUND, "E"),
-                                        Drop("Level7_Drop", *HOMES, "E")]),
-    Level(8, (160, 150, "S"), (3, 40), [Stop("Level8_Stop1", 160, 120, "W"),
-                                         Drop("Level8_Drop", *SCHOOL, "N"),
-                                         Refill("Level4_Refill", *STATION),
-                                         Park("Level8_Park", *LOT_BAY_8)]),
+    Level(1, (150, 80, "W"), (1, 30), (20, 35), [Stop("Level1_Stop1", 120, 80, "N"),
+                                                   Drop("Level1_Drop", *SCHOOL, "N")]),
+    Level(2, (0, -140, "N"), (2, 45), (40, 65), [Stop("Level2_Stop1", 0, -40, "E"),
+                                                  Stop("Level2_Stop2", 40, 0, "S"),
+                                                  Drop("Level2_Drop", *SCHOOL, "N")]),
+    Level(3, (140, 160, "W"), (2, 30), (35, 60), [Drop("Level3_Drop1", *SCHOOL, "N"),
+                                                   Drop("Level3_Drop2", *SCHOOL_2, "W")]),
+    Level(4, (-160, -140, "N"), (2, 30), (35, 60), [Stop("Level4_Stop1", -120, -80, "S"),
+                                                     Refill("Level4_Refill", *STATION),
+                                                     Drop("Level4_Drop", *SCHOOL, "N")]),
+    Level(5, (-140, 160, "E"), (2, 20), (30, 55), [Stop("Level5_Stop1", -40, 160, "S"),
+                                                    Drop("Level5_Drop", *SCHOOL, "N"),
+                                                    Park("Parking", *LOT_BAY_5)]),
+    Level(6, (-80, 20, "S"), (2, 15), (30, 55), [Stop("Level6_Stop1", -80, -40, "W"),
+                                                  Refill("Level4_Refill", *STATION),
+                                                  Drop("Level6_Drop", *PLAYGROUND, "E")]),
+    Level(7, (140, -80, "W"), (2, 5), (30, 50), [Stop("Level7_Stop1", *PLAYGROUND, "E"),
+                                                  Drop("Level7_Drop", *HOMES, "E")]),
+    Level(8, (160, 150, "S"), (3, 40), (50, 85), [Stop("Level8_Stop1", 160, 120, "W"),
+                                                   Drop("Level8_Drop", *SCHOOL, "N"),
+                                                   Refill("Level4_Refill", *STATION),
+                                                   Park("Level8_Park", *LOT_BAY_8)]),
 ]
 
 HEADINGS = {"N": (0, 1), "E": (1, 0), "S": (0, -1), "W": (-1, 0)}

@@ -1,5 +1,6 @@
 """The main menu and the loading screen."""
 from sceneobj import animation, audio, behaviour, camera, handler, image, obj, rect
+from settings import settings_button, settings_dialog
 from ui import DARK_TEXT, dialog, full_screen, label, ui_button
 
 MENU = "MenuController"
@@ -29,6 +30,9 @@ def main_menu(settings):
             ("No", "否 No", [script("No")]),
             ("Close", "关闭 Close", [script("Close_button")]),
         ], body="真的要离开吗？\nDo you really want to leave School Run?"),
+        settings_button("SettingsButton", rect(1580, 40, 300, 100), "Canvas/SettingsButton",
+                        "Canvas/Settings"),
+        settings_dialog("Settings", "Canvas/SettingsButton"),
         full_screen("LoadImage", (0, 0, 0, 0.85), active=False,
                     children=[label("Text", rect(0, 500, 1920, 80), "加载中… Loading...", 56)]),
     ])

@@ -4,6 +4,7 @@ Each item is an image with a button that passes its number to the screen's selec
 its child 0 is the lock overlay (on: locked), child 1 its caption.
 """
 from sceneobj import animation, audio, behaviour, button, camera, handler, image, obj, rect, text
+from levels import LEVELS
 from ui import BUTTON, DARK_TEXT, PANEL, dialog, full_screen, label, ui_button
 
 SCREEN_OBJECT = "Selection"
@@ -20,6 +21,23 @@ def selection_item(name, number, r, caption, class_name, select_method, color, i
                 label("Caption", rect(x, y + h - 70, w, 60), caption, 32, DARK_TEXT),
                 obj("Icon", [image(rect(x + w / 2 - 55, y + 20, 110, 100), (1, 1, 1, 0.9),
                                    sprite=icon)])])
+
+
+def level_badge(item, level):
+    """A level item's best result: three stars over the best time and fuel left."""
+    x, y, w, h = item["components"][0]["rect"]
+    path = "Canvas/Items/" + item["name"]
+    stars = [obj("Star%d" % i, [image(rect(x + w / 2 - 75 + (i - 1) * 50, y + 28, 50, 50),
+                                      (0.3, 0.3, 0.34, 0.45), sprite="star")])
+             for i in (1, 2, 3)]
+    item["children"].append(obj("Best", [
+        text(rect(x + 10, y + 88, w - 20, 44), "", 26, DARK_TEXT),
+        behaviour("BestBadge", {"Level": level.number, "TwoStars": level.stars[0],
+                                "ThreeStars": level.stars[1], "Line": path + "/Best",
+                                **{"Star%d" % i: path + "/Best/Star%d" % i for i in (1, 2, 3)}})],
+        stars))
+    # The stars stand where the item's picture was; its number is in the caption.
+    item["children"] = [c for c in item["children"] if c["name"] != "Icon"]
 
 
 # Items wider than tall, so they are drawn as rounded boxes whose captions keep clear of the
@@ -42,9 +60,13 @@ def item_row(names_and_captions, class_name, select_method, colors, icons, top=2
 
 
 def selection_scene(*, scene, title, class_name, select_method, item_field, items, colors, icons,
-                    unlock_field, unlock_class, unlock_caption, extra_fields=None):
+                    unlock_field, unlock_class, unlock_caption, extra_fields=None,
+                    decorate=None):
     """A whole selection screen: camera, the screen behaviour and its canvas."""
     item_objects = item_row(items, class_name, select_method, colors, icons)
+    if decorate:
+        for i, item in enumerate(item_objects):
+            decorate(item, i + 1)
     item_paths = ["Canvas/Items/" + o["name"] for o in item_objects]
     fields = {
         item_field: item_paths,
@@ -84,7 +106,8 @@ def level_selection():
         items=[("Level%d" % n, "第%d关 Level %d" % (n, n)) for n in range(1, 9)],
         colors=[(0.98, 0.85, 0.35, 1)], icons=["star"], unlock_field="levelunlockButton",
         unlock_class="UnlockLevel", unlock_caption="看视频解锁 Unlock a level",
-        extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"})
+        extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"},
+        decorate=lambda item, n: level_badge(item, LEVELS[n - 1]))
 
 
 def car_selection():

@@ -135,6 +135,8 @@ def zorv_city():
             behaviour("HornButton", {"BusSound": "BigBus/Sound", "CarSound": "SmallCar/Sound"}),
             behaviour("CustomButton", {"BusCustom": "BigBus/Custom", "CarCustom": "SmallCar/Custom"}),
             behaviour("CustomControls", custom_fields()),
+            behaviour("StartingControls", {"ChangeButton": hud.GAME_UI, "ChangeClass": "CustomButton",
+                                           "ChangeMethod": "onClick"}),
         ]),
         city.city(),
         levels_obj,

@@ -63,6 +63,7 @@ public:
         cap_ = cap;
     }
     InterstitialMode interstitial_mode() const { return interstitial_mode_; }
+    const InterstitialCap& interstitial_cap() const { return cap_; }
     // Told of every rewarded video watched to the end in interactive mode, as its answer is
     // sent (a recording writes the answer down). Empty: nobody is told.
     void set_watched_listener(std::function<void(const std::string& kind)> listener) {

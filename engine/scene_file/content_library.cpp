@@ -2,6 +2,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/roads/road_graph.h"
 #include "engine/scene_file/asset_file.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/scene_file/scene_build.h"
@@ -29,8 +30,10 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
             faults_.push_back({tags_file, "", "", "expected {\"tags\": [\"Untagged\", ...]}"});
         } else {
             for (const auto& t : *list) {
-                if (t.is_string()) tags_.push_back(t.get<std::string>());
-                else faults_.push_back({tags_file, "", "tags", "every tag is a string, not " + json_kind(t)});
+                if (t.is_string())
+                    tags_.push_back(t.get<std::string>());
+                else
+                    faults_.push_back({tags_file, "", "tags", "every tag is a string, not " + json_kind(t)});
             }
         }
     }
@@ -46,7 +49,8 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
     if (std::filesystem::exists(aliases_path, ec)) {
         std::string file = display_path(aliases_path);
         if (auto doc = read_json_file(aliases_path, file, faults_)) {
-            if (!doc->is_object()) faults_.push_back({file, "", "", "expected {\"alias\": \"scene name\", ...}"});
+            if (!doc->is_object())
+                faults_.push_back({file, "", "", "expected {\"alias\": \"scene name\", ...}"});
             else
                 for (const auto& [alias, scene] : doc->items()) {
                     if (!scene.is_string()) faults_.push_back({file, "", alias, "expected a scene name"});
@@ -57,7 +61,8 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
                                                "), which is opened instead; rename the alias"});
                     else if (!files_.count(scene.get<std::string>()))
                         faults_.push_back({file, "", alias, "no scene file for \"" + scene.get<std::string>() + "\""});
-                    else aliases_.emplace(alias, scene.get<std::string>());
+                    else
+                        aliases_.emplace(alias, scene.get<std::string>());
                 }
         }
     }
@@ -115,9 +120,8 @@ const SceneDescription& ContentLibrary::checked(const std::string& name) {
 
 void ContentLibrary::install(const std::shared_ptr<ContentLibrary>& library, Engine& engine) {
     for (const auto& [name, path] : library->files_) {
-        engine.register_scene(name, [library, scene = name](Engine& e) {
-            build_scene(e, library->checked(scene), library->assets_);
-        });
+        engine.register_scene(
+            name, [library, scene = name](Engine& e) { build_scene(e, library->checked(scene), library->assets_); });
     }
     for (const auto& [alias, scene] : library->aliases_) engine.add_scene_alias(alias, scene);
 }
@@ -127,6 +131,15 @@ std::shared_ptr<ContentLibrary> load_content(Engine& engine, const std::filesyst
     auto library = std::make_shared<ContentLibrary>(content_dir, engine.assets());
     faults.insert(faults.end(), library->faults().begin(), library->faults().end());
     ContentLibrary::install(library, engine);
+    // The road graph is optional content: a folder without one has no way drawn on its map.
+    const std::filesystem::path roads_file = content_dir / "roads.json";
+    if (std::filesystem::exists(roads_file)) {
+        try {
+            engine.set_roads(std::make_shared<const roads::RoadGraph>(roads::RoadGraph::load(roads_file)));
+        } catch (const std::exception& e) {
+            faults.push_back(SceneFault{"", "", "", e.what()});  // the message names the file
+        }
+    }
     return library;
 }
 

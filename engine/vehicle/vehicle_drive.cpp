@@ -1,7 +1,8 @@
 #include "engine/vehicle/vehicle_drive.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input.h"
@@ -18,8 +19,10 @@ float approach(float value, float target, float step) {
 
 float steering_input(const Input& input, int scheme) {
     switch (scheme) {
-        case 1: return input.tilt();
-        case 2: return input.wheel();
+        case 1:
+            return input.tilt();
+        case 2:
+            return input.wheel();
         default: {
             float s = 0.0f;
             if (input.key_held("right") || input.button_pressed("right")) s += 1.0f;
@@ -35,6 +38,7 @@ void VehicleDrive::drive(b2Body& body, const Input& input, int scheme, bool held
     if (held) {
         speed_ = 0.0f;
         steering_ = 0.0f;
+        throttle_ = braking_ = false;
         return;
     }
     // The body's local +y is the object's forward (+z), its local +x the object's right.
@@ -65,6 +69,8 @@ void VehicleDrive::drive(b2Body& body, const Input& input, int scheme, bool held
     body.SetAngularVelocity(omega);
     speed_ = v;
     steering_ = steer;
+    throttle_ = throttle;
+    braking_ = braking;
 }
 
 }  // namespace sr

@@ -34,6 +34,9 @@ public:
     // the steering from -1 (full left) to 1 (full right).
     float speed() const { return speed_; }
     float steering() const { return steering_; }
+    // Whether the last step had the throttle or the brake held (the window's engine sound).
+    bool throttle() const { return throttle_; }
+    bool braking() const { return braking_; }
 
     // One fixed step of dt seconds on the body (called by the physics system).
     void drive(b2Body& body, const Input& input, int scheme, bool held, float dt);
@@ -41,6 +44,8 @@ public:
 private:
     float speed_ = 0.0f;
     float steering_ = 0.0f;
+    bool throttle_ = false;
+    bool braking_ = false;
 };
 
 }  // namespace sr

@@ -1,4 +1,6 @@
 // The schoolrun executable's own commands, run as a player would run them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -6,9 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 namespace sr::test {
 namespace {
@@ -65,7 +64,7 @@ TEST_F(CommandLineTest, StoreSetShowAndReset) {
     EXPECT_EQ(run("store set UnlockCars -1 --store '" + store + "'").code, 0);
     Result shown = run("store show --store '" + store + "'");
     EXPECT_EQ(shown.code, 0);
-    EXPECT_EQ(shown.out, "store: " + store + "\nLevelNo = 4\nUnlockCars = -1\n");
+    EXPECT_EQ(shown.out, "store: " + store + "\nprogress:\n  LevelNo = 4\n  UnlockCars = -1\n");
 
     Result declined = run("store reset --store '" + store + "'", "n\n");
     EXPECT_EQ(declined.code, 0);
@@ -96,6 +95,21 @@ TEST_F(CommandLineTest, StoreRefusesTyposAndBadNumbersWithoutWriting) {
     EXPECT_FALSE(fs::exists(store));
     EXPECT_EQ(run("store set Levelno 3 --any-key --store '" + store + "'").code, 0);
     EXPECT_THAT(run("store --store '" + store + "'").out, HasSubstr("Levelno = 3"));
+}
+
+TEST_F(CommandLineTest, StoreKeepsSettingsAndBestResultsInTheirOwnSection) {
+    for (const char* args : {"store set SettingNorthUp 1", "store set BestTimeLeft3 40", "store set CarNo 7",
+                             "store set HintsSeen 1", "store set Odd 5 --any-key"})
+        ASSERT_EQ(run(std::string(args) + " --store '" + store + "'").code, 0) << args;
+    EXPECT_EQ(run("store show --store '" + store + "'").out,
+              "store: " + store +
+                  "\nprogress:\n  CarNo = 7\nsettings and best results:\n  BestTimeLeft3 = 40\n  HintsSeen = 1\n"
+                  "  SettingNorthUp = 1\nother keys:\n  Odd = 5\n");
+    for (const char* typo : {"BestTimeLeft9", "SettingNorthup", "BestFuelLeft"}) {
+        Result r = run(std::string("store set ") + typo + " 1 --store '" + store + "'");
+        EXPECT_EQ(r.code, 2) << typo;
+        EXPECT_THAT(r.err, HasSubstr("nor a setting (SettingMusicOff")) << typo;
+    }
 }
 
 TEST_F(CommandLineTest, StoreShowLeavesAMissingFileUncreated) {

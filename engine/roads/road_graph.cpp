@@ -1,4 +1,4 @@
-#include "app/autoplay/road_graph.h"
+#include "engine/roads/road_graph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 
 #include "engine/scene_file/json_file.h"
 
-namespace sr::autoplay {
+namespace sr::roads {
 
 namespace {
 
@@ -241,4 +241,4 @@ std::vector<Point> RoadGraph::in_lane(const std::vector<Point>& centre) const {
     return out;
 }
 
-}  // namespace sr::autoplay
+}  // namespace sr::roads

@@ -1,12 +1,13 @@
 #pragma once
-// The city's road graph (content/roads.json) and the routes the self-driving player plans
-// over it: along the roads, in the right-hand lane, never turning back on a road.
+// The city's road graph (content/roads.json) and the routes planned over it: along the roads,
+// in the right-hand lane, never turning back on a road. The self-driving player follows them;
+// the window's minimap draws them.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace sr::autoplay {
+namespace sr::roads {
 
 struct Point {
     float x = 0, z = 0;
@@ -54,4 +55,4 @@ private:
     float lane_offset_ = 4;
 };
 
-}  // namespace sr::autoplay
+}  // namespace sr::roads

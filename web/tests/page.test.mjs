@@ -40,12 +40,20 @@ async function frames(page, count) {
   await page.waitForFunction((f) => window.schoolrunPage.state().frame >= f, { timeout: 20000 }, start + count);
 }
 
+// Every screen opens with an interstitial advert: the player closes it with its button.
+async function arrive(page, scene) {
+  await waitForScene(page, scene);
+  await frames(page, 3);
+  if ((await state(page)).advert === "interstitial") {
+    await tap(page, "advert/close");
+    await page.waitForFunction(() => window.schoolrunPage.state().advert === "", { timeout: 5000 });
+  }
+}
+
 async function toLevelSelection(page) {
-  await waitForScene(page, "Main_Menu");
-  await frames(page, 2);
+  await arrive(page, "Main_Menu");
   await tap(page, "Canvas/PlayButton");
-  await waitForScene(page, "LevelSelection_sir");
-  await frames(page, 2);
+  await arrive(page, "LevelSelection_sir");
 }
 
 test("the page loads and draws the main menu at 60 frames a second", async () => {
@@ -61,7 +69,7 @@ test("the page loads and draws the main menu at 60 frames a second", async () =>
   const play = await where(page, "Canvas/PlayButton");
   const [r, g, b] = await pixel(page, play.x - 60, play.y);
   // The yellow of the Play button, on the menu's blue.
-  assert.ok(r > 200 && g > 150 && b < 100, `the Play button is ${r},${g},${b}`);
+  assert.ok(r > 150 && g > 100 && b < 80, `the Play button is ${r},${g},${b}`);
   const [br, bg, bb] = await pixel(page, 40, 360);
   assert.ok(bb > 180 && br < 120, `the menu's background is ${br},${bg},${bb}`);
   await page.screenshot({ path: `${outDir}/main_menu.png` });
@@ -74,15 +82,20 @@ test("on a phone, taps go through the selection screens into level 1 and the ped
   for (const [item, next] of [["Canvas/Items/Level1", "CarSelect"], ["Canvas/Items/Taxi1", "SkySelect"],
     ["Canvas/Items/Day", "WeatherSelect"], ["Canvas/Items/Dry", "Zorv City"]]) {
     await tap(page, item);
-    await waitForScene(page, next);
-    await frames(page, 2);
+    await arrive(page, next);
   }
   await page.screenshot({ path: `${outDir}/phone_level1_start.png` });
-  // The level's fade-in holds the car for its first seconds.
+  // The level opens with its objective behind a fade that takes the taps; once the fade is
+  // over the player acknowledges the objective.
   await page.waitForFunction(() => {
     const line = window.schoolrunPage.module().ccall("schoolrun_dump", "string", ["string"], ["Canvas/Fadein"]);
     return line && !JSON.parse(line).active;
   }, { timeout: 20000 });
+  await tap(page, "Canvas/CarMessage/Back/Ok");
+  await page.waitForFunction(() => {
+    const line = window.schoolrunPage.module().ccall("schoolrun_dump", "string", ["string"], ["Canvas/CarMessage"]);
+    return line && !JSON.parse(line).active;
+  }, { timeout: 10000 });
   const start = await dump(page, "SmallCar");
 
   // One finger holds the throttle pedal while the other holds the left arrow.

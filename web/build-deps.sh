@@ -13,25 +13,30 @@ jobs=4
 mkdir -p "$src" "$prefix"
 source web/emscripten-env.sh
 
-# Fetches and unpacks one Debian source package into $src (once).
+# The unpacked tree of a Debian source package in $src, or nothing yet.
+unpacked() {
+  for d in "$src"/*/; do
+    [ -f "$d/debian/control" ] && grep -q "^Source: $1\$" "$d/debian/control" && echo "${d%/}" && return
+  done
+  return 0
+}
+
+# Fetches and unpacks one Debian source package into $src (once); prints its folder.
 fetch() {
   local package=$1
   if ! compgen -G "$src/$package"_*.dsc >/dev/null; then
-    (cd "$src" && apt-get source --download-only -qq "$package" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
+    (cd "$src" && apt-get source --download-only -qq "$package" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true) >&2
   fi
   local dsc
-  dsc=$(ls "$src/$package"_*.dsc | head -1)
-  local dir
-  dir=$(ls -d "$src"/*/ | while read -r d; do
-    [ -f "$d/debian/control" ] && grep -q "^Source: $package\$" "$d/debian/control" && echo "$d"
-  done | head -1)
-  if [ -z "$dir" ]; then
-    (cd "$src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
-    dir=$(ls -d "$src"/*/ | while read -r d; do
-      [ -f "$d/debian/control" ] && grep -q "^Source: $package\$" "$d/debian/control" && echo "$d"
-    done | head -1)
+  dsc=$(ls "$src/$package"_*.dsc 2>/dev/null | head -1)
+  if [ -z "$dsc" ]; then
+    echo "web: apt-get source $package fetched nothing (bash scripts/install-web-deps.sh adds the deb-src entry it needs)" >&2
+    exit 1
   fi
-  echo "${dir%/}"
+  if [ -z "$(unpacked "$package")" ]; then
+    (cd "$src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
+  fi
+  unpacked "$package"
 }
 
 cmake_lib() {

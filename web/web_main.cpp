@@ -19,11 +19,13 @@
 #include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
+#include "engine/input.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/store/progress_store.h"
 #include "engine/trace.h"
 #include "frontend/advert_overlay.h"
 #include "frontend/game_window.h"
+#include "frontend/input_mapper.h"
 #include "frontend/letterbox.h"
 #include "frontend/player_session.h"
 #include "frontend/ui_painter.h"
@@ -158,7 +160,8 @@ EMSCRIPTEN_KEEPALIVE void schoolrun_set_device_tilt(float tilt) {
         game->window->session().input().set_device_tilt(std::clamp(tilt, -1.0f, 1.0f));
 }
 
-// The frame number and the open scene, for the tests and the page's own status line.
+// The frame number, the open scene, the advert showing, the tilt and control scheme, and the
+// store, for the tests.
 EMSCRIPTEN_KEEPALIVE const char* schoolrun_state() {
     nlohmann::json state = {{"running", game != nullptr && !game->over}};
     if (game) {
@@ -168,6 +171,8 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_state() {
         state["advert"] = overlay == DesktopHost::Overlay::RewardedVideo  ? "video"
                           : overlay == DesktopHost::Overlay::Interstitial ? "interstitial"
                                                                           : "";
+        state["tilt"] = game->engine->input().tilt();
+        state["scheme"] = InputMapper::scheme_of(*game->engine);
         state["store"] = nlohmann::json::object();
         for (const auto& [key, value] : game->engine->store().entries()) state["store"][key] = value;
     }

@@ -40,14 +40,19 @@ async function frames(page, count) {
   await page.waitForFunction((f) => window.schoolrunPage.state().frame >= f, { timeout: 20000 }, start + count);
 }
 
-// Every screen opens with an interstitial advert: the player closes it with its button.
-async function arrive(page, scene) {
-  await waitForScene(page, scene);
+// Every screen and the pause dialog open with an interstitial advert: the player closes it
+// with its button.
+async function closeInterstitial(page) {
   await frames(page, 3);
   if ((await state(page)).advert === "interstitial") {
     await tap(page, "advert/close");
     await page.waitForFunction(() => window.schoolrunPage.state().advert === "", { timeout: 5000 });
   }
+}
+
+async function arrive(page, scene) {
+  await waitForScene(page, scene);
+  await closeInterstitial(page);
 }
 
 async function toLevelSelection(page) {
@@ -115,7 +120,46 @@ test("on a phone, taps go through the selection screens into level 1 and the ped
   assert.ok(moved > 1, `the throttle moved the car ${moved} m`);
   const yaw = Math.abs(turned.yaw - straight.yaw);
   assert.ok(yaw > 5 && yaw < 355, `the left arrow turned the car ${yaw} degrees while the throttle was held`);
+
+  // The tilt scheme, chosen on the pause dialog, steers with the phone's roll: held sideways
+  // (the landscape screen turned 90 degrees), that is the sensor's beta; 30 degrees is full lock.
+  await tap(page, "Canvas/HUD/PauseButton");
+  await page.waitForFunction(() => JSON.parse(window.schoolrunPage.module().ccall("schoolrun_dump", "string",
+    ["string"], ["Canvas/PauseDialog"])).active, { timeout: 5000 });
+  await closeInterstitial(page);
+  await frames(page, 30);
+  await tap(page, "Canvas/PauseDialog/Controls");
+  await frames(page, 2);
+  assert.equal((await state(page)).scheme, 1);
+  await tap(page, "Canvas/PauseDialog/Resume");
+  await frames(page, 2);
+  const angle = await page.evaluate(() => screen.orientation.angle);
+  assert.equal(angle, 90);
+  for (const [beta, tilt] of [[15, 0.5], [-45, -1], [0, 0]]) {
+    await page.evaluate((b) => window.dispatchEvent(new DeviceOrientationEvent("deviceorientation",
+      { alpha: 0, beta: b, gamma: 3 })), beta);
+    await frames(page, 2);
+    assert.ok(Math.abs((await state(page)).tilt - tilt) < 1e-6, `beta ${beta} tilts ${(await state(page)).tilt}`);
+  }
   assert.equal(page.problems.length, 0, page.problems.join("\n"));
+  await page.close();
+});
+
+test("a hidden page runs no frames and picks up where it was when shown again", async () => {
+  const page = await open(browser, server.url);
+  await waitForScene(page, "Main_Menu");
+  await frames(page, 10);
+  // Another tab in front hides this one, as switching apps on a phone does.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, { timeout: 5000 });
+  const hidden = (await state(page)).frame;
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.ok((await state(page)).frame - hidden <= 1, "frames ran while the page was hidden");
+  await page.bringToFront();
+  await page.waitForFunction(() => !document.hidden, { timeout: 5000 });
+  await frames(page, 30);
+  await other.close();
   await page.close();
 });
 

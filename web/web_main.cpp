@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/autoplay.h"
 #include "app/register_game.h"
@@ -70,7 +71,11 @@ struct PageGame {
     double last_frame_ms = 0;
     std::int64_t store_writes = 0;
     bool over = false;
+    std::int64_t frame_limit = -1;
+    // What the last frames cost (engine frame and drawing, in ms), for the benchmark.
+    std::vector<double> frame_costs;
 };
+constexpr std::size_t kept_frame_costs = 3600;
 PageGame* game = nullptr;
 
 void tick(void*) {
@@ -82,7 +87,9 @@ void tick(void*) {
     auto real_ns = static_cast<std::int64_t>(std::min(since, longest_frame_ms) * 1e6);
     bool go_on = false;
     try {
-        go_on = g.window->frame(real_ns) && !g.engine->quit_requested();
+        go_on = g.window->frame(real_ns) && !g.engine->quit_requested() &&
+                (g.frame_limit < 0 || g.engine->frame() < g.frame_limit);
+        if (g.frame_costs.size() < kept_frame_costs) g.frame_costs.push_back(emscripten_get_now() - now);
     } catch (const std::exception& e) {
         EM_ASM({ schoolrunPage.failed(UTF8ToString($0)); }, e.what());
     }
@@ -106,9 +113,11 @@ using namespace sr;
 
 extern "C" {
 
-// Starts the game at the main menu. Returns "" or, when it cannot start (a refused progress
-// store, a scene fault), the reason; nothing has been written then.
-EMSCRIPTEN_KEEPALIVE const char* schoolrun_play(int frame_limit) {
+// Starts the game in the scene (the main menu unless the address names another, as `play
+// --scene` does), for frame_limit frames (-1: for good). Returns "" or, when it cannot start
+// (a refused progress store, a scene fault, no such scene), the reason; nothing has been
+// written then.
+EMSCRIPTEN_KEEPALIVE const char* schoolrun_play(int frame_limit, const char* scene) {
     if (game) return "the game is already running";
     auto g = std::make_unique<PageGame>();
     try {
@@ -122,16 +131,20 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_play(int frame_limit) {
             return returned.c_str();
         }
         apply_settings(*g->engine);
+        if (!g->engine->has_scene(scene)) {
+            returned = std::string("no scene named \"") + scene + "\"";
+            return returned.c_str();
+        }
         WindowOptions window_options;
         window_options.font_path = font_path;
-        window_options.frames = frame_limit;
         g->window = std::make_unique<GameWindow>(*g->engine, window_options);
-        g->engine->open_scene("Main_Menu");
+        g->engine->open_scene(scene);
         g->store_writes = g->engine->trace().count("store");
     } catch (const std::exception& e) {
         returned = e.what();
         return returned.c_str();
     }
+    g->frame_limit = frame_limit;
     g->last_frame_ms = emscripten_get_now() - frame_ms;
     game = g.release();
     emscripten_set_main_loop_arg(tick, nullptr, 0, 0);
@@ -177,6 +190,14 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_state() {
         for (const auto& [key, value] : game->engine->store().entries()) state["store"][key] = value;
     }
     return hand_back(state);
+}
+
+// What each frame since the last call cost, engine and drawing, in milliseconds.
+EMSCRIPTEN_KEEPALIVE const char* schoolrun_take_frame_costs() {
+    if (!game) return hand_back(nlohmann::json::array());
+    nlohmann::json costs = game->frame_costs;
+    game->frame_costs.clear();
+    return hand_back(costs);
 }
 
 // The object's state as the script command `dump` prints it, for the tests; "" when no game runs.

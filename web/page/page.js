@@ -2,6 +2,7 @@
 // landscape on the first tap, no scrolling or zooming), reads the phone's tilt, keeps the
 // progress store in IndexedDB, pauses while the page is hidden, and offers a headless mode
 // (?headless, ?script=TEXT) that runs scenario scripts and autoplay and hands the trace back.
+// ?scene=NAME starts in another scene and ?frames=N stops after N frames, as `schoolrun play`.
 "use strict";
 
 (function () {
@@ -119,7 +120,8 @@
       return;
     }
     const frames = Number(params.get("frames") || -1);
-    const why = module.ccall("schoolrun_play", "string", ["number"], [frames]);
+    const why = module.ccall("schoolrun_play", "string", ["number", "string"],
+      [frames, params.get("scene") || "Main_Menu"]);
     if (why) {
       page.failed("无法开始 · The game cannot start:\n" + why);
       return;

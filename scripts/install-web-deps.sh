@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what only the browser build needs: Debian's emscripten and the node modules its
-# optimizer uses, fonttools for the font subset, chromium for the browser tests, and a deb-src
-# entry so that `apt-get source` can fetch the libraries the page is linked with.
+# optimizer uses, fmt and fast_float (the float conversions emscripten's libc++ lacks),
+# fonttools for the font subset, tcl and dpkg-dev to unpack and prepare the source packages,
+# chromium for the browser tests, and a deb-src entry so that `apt-get source` can fetch the
+# libraries the page is linked with.
 # Safe to run again and again: it asks apt for nothing when everything is already there.
 set -euo pipefail
 

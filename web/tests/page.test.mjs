@@ -196,3 +196,22 @@ test("a stored blob that is not the game's store is refused with a message and l
   assert.equal(kept, foreign);
   await page.close();
 });
+
+test("once visited, the page plays offline from its worker's cache, and names its manifest", async () => {
+  const own = await serve();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(own.url);
+  await waitReady(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "landscape");
+  own.stop();
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.reload();
+  await waitReady(page);
+  assert.equal(await page.evaluate(() => window.schoolrunPage.failure), null);
+  await waitForScene(page, "Main_Menu");
+  await context.close();
+});

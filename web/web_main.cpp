@@ -41,9 +41,10 @@ constexpr const char* font_path = "/fonts/game.ttf";
 // The page keeps the progress store in IndexedDB, mounted here by store_pre.js.
 constexpr const char* store_path = "/persist/progress.db";
 constexpr double frame_ms = 1000.0 / 60.0;
-// An animation frame this early is a faster display's: the game counts frames, so it waits
-// for the next one (the margin lets a 60 Hz display's jitter through).
-constexpr double early_ms = 2.0;
+// Frames are due every 1/60 s; an animation frame up to this much before one is due runs it
+// (a loaded machine's animation frames jitter by a few ms), one further ahead waits: a faster
+// display's extra animation frames run no game frame.
+constexpr double early_ms = 6.0;
 // As in the window: a frame that took longer (the tab throttled) counts as this long.
 constexpr double longest_frame_ms = 100.0;
 
@@ -69,6 +70,7 @@ struct PageGame {
     std::shared_ptr<ContentLibrary> library;
     std::unique_ptr<GameWindow> window;
     double last_frame_ms = 0;
+    double next_due_ms = 0;
     std::int64_t store_writes = 0;
     bool over = false;
     std::int64_t frame_limit = -1;
@@ -81,8 +83,10 @@ PageGame* game = nullptr;
 void tick(void*) {
     PageGame& g = *game;
     double now = emscripten_get_now();
+    if (now < g.next_due_ms - early_ms) return;
+    // A late frame (a slow one, a throttled tab) sets the pace anew instead of catching up.
+    g.next_due_ms = std::max(g.next_due_ms + frame_ms, now);
     double since = now - g.last_frame_ms;
-    if (since < frame_ms - early_ms) return;
     g.last_frame_ms = now;
     auto real_ns = static_cast<std::int64_t>(std::min(since, longest_frame_ms) * 1e6);
     bool go_on = false;
@@ -146,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_play(int frame_limit, const char* sce
     }
     g->frame_limit = frame_limit;
     g->last_frame_ms = emscripten_get_now() - frame_ms;
+    g->next_due_ms = emscripten_get_now();
     game = g.release();
     emscripten_set_main_loop_arg(tick, nullptr, 0, 0);
     return "";
@@ -159,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE void schoolrun_set_hidden(int hidden) {
         emscripten_pause_main_loop();
     } else {
         game->last_frame_ms = emscripten_get_now() - frame_ms;
+        game->next_due_ms = emscripten_get_now();
         emscripten_resume_main_loop();
     }
     SDL_PauseAudio(hidden);

@@ -13,18 +13,22 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DEFAULT_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
-TEXT_SOURCES = [
-    ("content", "**/*.json"),
-    ("missions", "*.cpp"), ("level_flow", "*.cpp"), ("menus", "*.cpp"), ("scene_setup", "*.cpp"),
-    ("ads", "*.cpp"), ("frontend", "*.cpp"), ("engine", "**/*.cpp"), ("app", "**/*.cpp"),
-]
+# Tests, benchmarks and fuzzers show nothing to a player.
+NOT_SHOWN = {"tests", "bench", "fuzz", "web", "docs", "scripts", "packaging"}
+
+
+def text_files():
+    yield from sorted((ROOT / "content").glob("**/*.json"))
+    for folder in sorted(p for p in ROOT.iterdir() if p.is_dir()):
+        if folder.name in NOT_SHOWN or folder.name.startswith((".", "build")):
+            continue
+        yield from sorted(folder.glob("**/*.cpp"))
 
 
 def used_characters():
     chars = {chr(c) for c in range(0x20, 0x7F)}
-    for folder, pattern in TEXT_SOURCES:
-        for path in sorted((ROOT / folder).glob(pattern)):
-            chars.update(path.read_text(encoding="utf-8"))
+    for path in text_files():
+        chars.update(path.read_text(encoding="utf-8"))
     return "".join(sorted(c for c in chars if c.isprintable()))
 
 

@@ -156,18 +156,16 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_play(int frame_limit, const char* sce
     return "";
 }
 
-// The page was hidden or shown again: a hidden page runs no frames (the game stands still, as
-// when the phone pauses the application), and the first frame back is not counted as long.
+// The page was hidden or shown again: the game pauses as the window does when minimised (the
+// session's covered state: nothing steps, what was held is let go, the sound pauses), and the
+// first frame back is not counted as long.
 EMSCRIPTEN_KEEPALIVE void schoolrun_set_hidden(int hidden) {
     if (!game || game->over) return;
-    if (hidden) {
-        emscripten_pause_main_loop();
-    } else {
+    game->window->session().set_covered(hidden != 0);
+    if (!hidden) {
         game->last_frame_ms = emscripten_get_now() - frame_ms;
         game->next_due_ms = emscripten_get_now();
-        emscripten_resume_main_loop();
     }
-    SDL_PauseAudio(hidden);
 }
 
 // The phone's orientation as a tilt from -1 to 1; NaN when it stops reporting.

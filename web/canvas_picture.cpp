@@ -26,7 +26,7 @@ void show_in_canvas(Engine& engine, const std::string& name, const std::filesyst
         SDL_RenderPresent(renderer.get());
     }
     EM_ASM({ schoolrunPage.showPicture(UTF8ToString($0), HEAPU8.subarray($1, $1 + $2 * $3 * 4), $2, $3, $4); },
-           name.c_str(), surface->pixels, width, height, surface->pitch);
+           std::filesystem::path(name).filename().string().c_str(), surface->pixels, width, height, surface->pitch);
 }
 
 }  // namespace sr

@@ -9,7 +9,7 @@ namespace sr {
 
 class Engine;
 
-// name is the file the script asked for; the page keeps the picture under that name.
+// name is the file the script asked for; the page keeps the picture under its file name.
 void show_in_canvas(Engine& engine, const std::string& name, const std::filesystem::path& font_path);
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 // checked against the native one.
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -291,6 +292,10 @@ EMSCRIPTEN_KEEPALIVE const char* schoolrun_autoplay(const char* levels, const ch
 }  // extern "C"
 
 int main() {
+    // Emscripten answers the first umask() with 0777, so a file written the careful way
+    // (chmod to 0666 less the umask, as output files are) could not be read back: give the
+    // page the usual mask a shell gives.
+    umask(022);
     register_game_behaviours(BehaviourRegistry::instance());
     // A script's `screenshot` draws into the page's picture canvas.
     set_screenshot_hook([](Engine& engine, const std::string& name) { show_in_canvas(engine, name, font_path); });

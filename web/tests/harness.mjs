@@ -94,8 +94,8 @@ export async function dump(page, objectPath) {
 }
 
 // The native build's run of the same script: its standard output (trace and dumps).
-export function nativeScript(scriptFile, events = "") {
-  const args = ["script", scriptFile];
+export function nativeScript(scriptFile, events = "", extra = []) {
+  const args = ["script", scriptFile, ...extra];
   if (events) args.push("--events", events);
   try {
     return { code: 0, out: execFileSync(native, args, { encoding: "utf8", maxBuffer: 1 << 30 }) };

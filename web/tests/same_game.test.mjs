@@ -114,8 +114,8 @@ test("the page draws a frame of level 4 as the native offscreen renderer does", 
   const nativePicture = path.join(outDir, "level4_native.png");
   const script = (file) => `store LevelNo 4\nstore CarNo 7\nopen "Zorv City"\nframes 400\nscreenshot ${file}\n`;
   const scriptFile = path.join(outDir, "level4_picture.script");
-  fs.writeFileSync(scriptFile, script(nativePicture));
-  assert.equal(nativeScript(scriptFile, "scene").code, 0);
+  fs.writeFileSync(scriptFile, script(path.basename(nativePicture)));
+  assert.equal(nativeScript(scriptFile, "scene", ["--output-dir", outDir]).code, 0);
   const got = await page.evaluate((text) => window.schoolrunPage.runScript(text, "scene"), script("level4.png"));
   assert.equal(got.code, 0, got.err);
   const pageUrl = await page.evaluate(() => window.schoolrunPage.pictures["level4.png"]);

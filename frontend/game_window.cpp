@@ -44,8 +44,14 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowError("no display (neither X11 nor Wayland could be reached).\n" + std::string(headless_help));
     }
-    window_ = SDL_CreateWindow("School Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is as many pixels as its CSS size: a phone's three pixels per point
+    // would triple the drawing for a picture the browser scales up just as well.
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE;
+#else
+    Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    window_ = SDL_CreateWindow("School Run", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, window_flags);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -61,6 +67,11 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options) : engine_(engine),
     // A window nobody sees (the offscreen and dummy drivers) draws in software: the offscreen
     // driver's GL would bring Mesa and LLVM, well over 100 MB, to draw the same pixels.
     bool unseen = driver == "offscreen" || driver == "dummy";
+#ifdef __EMSCRIPTEN__
+    // The page draws in software too: the painter writes straight into the canvas's pixels,
+    // which is faster there than a WebGL texture upload per frame and needs no GPU.
+    unseen = true;
+#endif
     // Nor may the window's surface be a GL texture behind the scenes.
     if (unseen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!unseen) renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -103,65 +114,13 @@ void GameWindow::toggle_full_screen() {
 void GameWindow::run() {
     std::int64_t frames = 0;
     std::int64_t last = now_ns();
-    bool screensaver_off = false;
     while (options_.frames < 0 || frames < options_.frames) {
         std::int64_t started = now_ns();
-        int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
-        SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-        SDL_GetWindowSize(window_, &win_w, &win_h);
-        // Mouse positions come in window points; drawing is in output pixels (high-DPI).
-        float sx = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0f;
-        float sy = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.0f;
-        Letterbox box = Letterbox::fit(out_w, out_h);
-
-        SDL_Event e;
-        bool quit = false;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) quit = true;
-            // A minimised window is a phone app sent to the background: the game waits.
-            if (e.type == SDL_WINDOWEVENT) {
-                Uint8 what = e.window.event;
-                if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) session_->set_covered(true);
-                if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN ||
-                    what == SDL_WINDOWEVENT_MAXIMIZED)
-                    session_->set_covered(false);
-            }
-            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                e.button.x = static_cast<Sint32>(static_cast<float>(e.button.x) * sx);
-                e.button.y = static_cast<Sint32>(static_cast<float>(e.button.y) * sy);
-            } else if (e.type == SDL_MOUSEMOTION) {
-                e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * sx);
-                e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * sy);
-            }
-            if (session_->handle(e, box, out_w, out_h)) toggle_full_screen();
-        }
-        if (quit) break;
-
         std::int64_t real =
             options_.recorder ? frame_ns : std::clamp<std::int64_t>(started - last, 0, longest_frame_ns);
         last = started;
-        // The frame is drawn and sounded once its work is done, before a scene it asked for
-        // takes over; while an advert shows, the game stands still under it and is silent.
-        apply_player_settings(engine_, options_.overrides, *mixer_);
-        session_->step(real, [&] {
-            if (mixer_->device_open()) {
-                mixer_->set_paused(session_->game_paused());
-                mixer_->update(engine_.world());
-                mixer_->feed_device();
-            }
-            // In software the painter writes into the window's surface itself (it is made anew
-            // when the window is resized, so it is asked for every frame).
-            if (software_) frame_->draw_directly_into(SDL_GetWindowSurface(window_));
-            frame_->draw(engine_, out_w, out_h);
-            SDL_RenderPresent(renderer_);
-        });
+        if (!frame(real)) break;
         ++frames;
-
-        for (const auto& url : session_->take_opened_urls()) open_in_browser(url);
-        if (engine_.screen_kept_awake() && !screensaver_off) {
-            SDL_DisableScreenSaver();
-            screensaver_off = true;
-        }
         if (engine_.quit_requested()) break;
 
         // The cap: vsync usually paces us already; without it, sleep out the frame.
@@ -171,5 +130,62 @@ void GameWindow::run() {
         }
     }
 }
+
+bool GameWindow::frame(std::int64_t real_ns) {
+    int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    // Mouse positions come in window points; drawing is in output pixels (high-DPI).
+    float sx = win_w > 0 ? static_cast<float>(out_w) / static_cast<float>(win_w) : 1.0f;
+    float sy = win_h > 0 ? static_cast<float>(out_h) / static_cast<float>(win_h) : 1.0f;
+    Letterbox box = Letterbox::fit(out_w, out_h);
+
+    SDL_Event e;
+    bool quit = false;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        // A minimised window is a phone app sent to the background: the game waits.
+        if (e.type == SDL_WINDOWEVENT) {
+            Uint8 what = e.window.event;
+            if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_HIDDEN) session_->set_covered(true);
+            if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_MAXIMIZED)
+                session_->set_covered(false);
+        }
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            e.button.x = static_cast<Sint32>(static_cast<float>(e.button.x) * sx);
+            e.button.y = static_cast<Sint32>(static_cast<float>(e.button.y) * sy);
+        } else if (e.type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(static_cast<float>(e.motion.x) * sx);
+            e.motion.y = static_cast<Sint32>(static_cast<float>(e.motion.y) * sy);
+        }
+        if (session_->handle(e, box, out_w, out_h)) toggle_full_screen();
+    }
+    if (quit) return false;
+
+    // The frame is drawn and sounded once its work is done, before a scene it asked for
+    // takes over; while an advert shows, the game stands still under it and is silent.
+    apply_player_settings(engine_, options_.overrides, *mixer_);
+    session_->step(real_ns, [&] {
+        if (mixer_->device_open()) {
+            mixer_->set_paused(session_->game_paused());
+            mixer_->update(engine_.world());
+            mixer_->feed_device();
+        }
+        // In software the painter writes into the window's surface itself (it is made anew
+        // when the window is resized, so it is asked for every frame).
+        if (software_) frame_->draw_directly_into(SDL_GetWindowSurface(window_));
+        frame_->draw(engine_, out_w, out_h);
+        SDL_RenderPresent(renderer_);
+    });
+
+    for (const auto& url : session_->take_opened_urls()) open_in_browser(url);
+    if (engine_.screen_kept_awake() && !screensaver_off_) {
+        SDL_DisableScreenSaver();
+        screensaver_off_ = true;
+    }
+    return true;
+}
+
+PlayerSession& GameWindow::session() { return *session_; }
 
 }  // namespace sr

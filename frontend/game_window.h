@@ -42,6 +42,12 @@ public:
     // Runs frames until the player closes the window, the game quits or the frame count is
     // reached.
     void run();
+    // One pass of the loop without the pacing: the events, one engine frame of real_ns, sound
+    // and drawing. False when the player closed the window (no frame was run then). The page
+    // calls it from the browser's animation frames.
+    bool frame(std::int64_t real_ns);
+    // The player's side of the frames, for hosts that add input of their own (the page's tilt).
+    PlayerSession& session();
 
 private:
     void toggle_full_screen();
@@ -51,6 +57,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;  // SDL's software renderer draws into the window's surface
+    bool screensaver_off_ = false;
     std::unique_ptr<FrameRenderer> frame_;
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<PlayerSession> session_;

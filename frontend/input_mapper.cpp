@@ -272,6 +272,8 @@ void InputMapper::before_frame() {
         // In the tilt scheme the mouse across the window stands for the tilted device.
         float half = static_cast<float>(width_) / 2;
         tilt = std::clamp((mouse_x_ - half) / (half * 0.8f), -1.0f, 1.0f);
+    } else if (device_tilt_ && scheme() == 1) {
+        tilt = *device_tilt_;
     }
     engine_.input().set_tilt(tilt);
 }

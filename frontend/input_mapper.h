@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,13 @@ public:
     // One event, with window coordinates already in the renderer's pixels (w x h). Returns
     // true when the player asked for full screen (F11).
     bool handle(const SDL_Event& event, const Letterbox& box, int w, int h);
-    // Sets the tilt for the coming frame from Q/E or the mouse.
+    // Sets the tilt for the coming frame from Q/E, else the mouse while its right button is
+    // held, else the device's own tilt when it reports one.
     void before_frame();
+    // The device's orientation as a tilt from -1 to 1 (the page reads the phone's sensor);
+    // clear_device_tilt when it stops reporting.
+    void set_device_tilt(float tilt) { device_tilt_ = tilt; }
+    void clear_device_tilt() { device_tilt_.reset(); }
     // Lets go of every key, pointer and on-screen control held: they count as released.
     void release_everything();
     // While covered, nothing reaches the game (the overlay's taps and Escape still work).
@@ -86,6 +92,7 @@ private:
     float mouse_x_ = 0.0f;        // the mouse's last position across the window, in pixels
     int width_ = 0;               // the window's width at the last event
     bool covered_ = false;
+    std::optional<float> device_tilt_;
 };
 
 }  // namespace sr

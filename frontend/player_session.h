@@ -48,6 +48,8 @@ public:
     bool game_paused() const;
     // Web addresses the game asked to open since the last call.
     std::vector<std::string> take_opened_urls();
+    // The keys, pointers and tilt the session reads from.
+    InputMapper& input() { return input_; }
 
 private:
     // Lets go of what is held at the moment the game becomes paused.

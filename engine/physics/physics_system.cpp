@@ -102,7 +102,6 @@ struct ColliderRec {
 struct PairKey {
     std::uint64_t trigger = 0;
     std::uint64_t other = 0;
-    friend bool operator==(const PairKey&, const PairKey&) = default;
     friend bool operator<(const PairKey& a, const PairKey& b) {
         return a.trigger != b.trigger ? a.trigger < b.trigger : a.other < b.other;
     }

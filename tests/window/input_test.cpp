@@ -61,6 +61,36 @@ TEST_F(Input, HeldKeyDrivesTheBusForwardInSchemeZero) {
     }
 }
 
+// A phone's own tilt (the browser build reads its orientation) steers in the tilt scheme,
+// unless Q/E or the mouse with its right button held tilt instead.
+TEST_F(Input, DeviceTiltSteersInTheTiltSchemeUnderTheKeysAndTheMouse) {
+    auto controls = fixture.object("Canvas/Controls").find_component<OnScreenControls>();
+    controls->set_scheme(1);
+    auto tilt_after_a_frame = [&] {
+        frames(1);
+        return fixture.engine->input().tilt();
+    };
+    session.input().set_device_tilt(-0.25f);
+    EXPECT_EQ(tilt_after_a_frame(), -0.25f);
+    send(key_event(SDLK_e, true));
+    EXPECT_EQ(tilt_after_a_frame(), 1.0f);
+    send(key_event(SDLK_e, false));
+    send(mouse_event(SDL_MOUSEMOTION, 1200, 100));
+    SDL_Event right = mouse_event(SDL_MOUSEBUTTONDOWN, 1200, 100);
+    right.button.button = SDL_BUTTON_RIGHT;
+    send(right);
+    EXPECT_EQ(tilt_after_a_frame(), 1.0f);
+    right.type = SDL_MOUSEBUTTONUP;
+    send(right);
+    EXPECT_EQ(tilt_after_a_frame(), -0.25f);
+    session.input().clear_device_tilt();
+    EXPECT_EQ(tilt_after_a_frame(), 0.0f);
+    // Outside the tilt scheme the device's tilt steers nothing.
+    controls->set_scheme(0);
+    session.input().set_device_tilt(0.5f);
+    EXPECT_EQ(tilt_after_a_frame(), 0.0f);
+}
+
 TEST_F(Input, TapRunsTheButtonHandlerOnlyWhenItEndsOnTheButton) {
     tap(at("Canvas/Go"));
     EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});

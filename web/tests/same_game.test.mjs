@@ -112,7 +112,8 @@ for (const { levels, vehicle, seed, same } of routes) {
 
 test("the page draws a frame of level 4 as the native offscreen renderer does", async () => {
   const nativePicture = path.join(outDir, "level4_native.png");
-  const script = (file) => `store LevelNo 4\nstore CarNo 7\nopen "Zorv City"\nframes 400\nscreenshot ${file}\n`;
+  // The first-run hint is left out: its small text is all glyph edges, which is not what this compares.
+  const script = (file) => `store LevelNo 4\nstore CarNo 7\nstore HintsSeen 1\nopen "Zorv City"\nframes 400\nscreenshot ${file}\n`;
   const scriptFile = path.join(outDir, "level4_picture.script");
   fs.writeFileSync(scriptFile, script(path.basename(nativePicture)));
   assert.equal(nativeScript(scriptFile, "scene", ["--output-dir", outDir]).code, 0);

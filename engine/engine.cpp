@@ -195,11 +195,11 @@ void Engine::step_frame(std::optional<std::int64_t> real_ns) {
     if (c.fixed_accumulator_ns > Clock::max_fixed_per_frame_ns) c.fixed_accumulator_ns = Clock::max_fixed_per_frame_ns;
     while (c.scale > 0.0f && c.fixed_accumulator_ns >= Clock::fixed_step_ns) {
         c.fixed_accumulator_ns -= Clock::fixed_step_ns;
-        s.world.for_each_running_behaviour([](Behaviour& b) { b.on_fixed_update(); });
+        s.world.run_fixed_updates();
         s.physics.fixed_step(s.world, Clock::fixed_step_ns);
     }
     // 4. Frame hooks.
-    s.world.for_each_running_behaviour([](Behaviour& b) { b.on_update(); });
+    s.world.run_updates();
     // 5. Delayed calls; 6. routines.
     s.scheduler.run_due(s.world, c.game_ns);
     s.routines.resume_due();
@@ -305,6 +305,7 @@ void Engine::post_host_message(std::string object, std::string method, std::stri
 
 void Engine::deliver_host_messages() {
     State& s = *state_;
+    if (s.host_messages.empty()) return;  // moving an empty deque still allocates its map
     std::deque<State::HostMessage> due = std::move(s.host_messages);
     s.host_messages.clear();
     for (const auto& m : due) {

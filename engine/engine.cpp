@@ -32,6 +32,7 @@ struct Engine::State {
           host(options.ads),
           world(trace),
           physics(world),
+          playback(world),
           routines(world, clock, [this](std::uint32_t id) {
               const SceneManager::Operation* op = scenes.operation(id);
               return op && op->done;
@@ -46,6 +47,7 @@ struct Engine::State {
     DesktopHost host;
     World world;
     PhysicsSystem physics;
+    Playback playback;
     Scheduler scheduler;
     RoutineRunner routines;
     struct HostMessage {
@@ -204,7 +206,7 @@ void Engine::step_frame(std::optional<std::int64_t> real_ns) {
     s.scheduler.run_due(s.world, c.game_ns);
     s.routines.resume_due();
     // Animation players and animator walks apply after the logic has had its say.
-    advance_playback(*this);
+    s.playback.advance(*this);
     // 7. End of frame: destroyed objects go; what the frame did can be shown now.
     s.world.flush_destroyed();
     s.frame_open = true;

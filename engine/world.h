@@ -31,6 +31,8 @@ public:
     virtual ~WorldListener() = default;
     // A component was attached (during a scene build too, before its fields are set).
     virtual void component_added(Component& /*component*/) {}
+    // Something the listener reads of the component changed (a body held or freed, a trigger flag).
+    virtual void component_changed(Component& /*component*/) {}
     // The object's active-in-hierarchy flag changed; called once per object of the subtree.
     virtual void activity_changed(GameObject& /*object*/) {}
     // The object is about to go, its components with it; called once per object of a removed
@@ -101,6 +103,9 @@ public:
     }
     // Systems that keep lists of components; a listener must outlive the world or remove itself.
     void add_listener(WorldListener* listener);
+    void component_changed(Component& component) {
+        for (WorldListener* l : listeners_) l->component_changed(component);
+    }
     void remove_listener(WorldListener* listener);
 
     // ---- Scene building ----

@@ -163,6 +163,7 @@ struct PhysicsSystem::State : WorldListener {
     std::vector<ChaseCameraImpl*> cameras;    // scene order
     std::vector<OnScreenControls*> controls;  // scene order
     std::vector<b2Body*> gone_bodies;         // their objects went; destroyed next step
+    bool box2d_changed = false;               // fixtures or bodies came or went since Box2D last stepped
 
     // What the next step looks at.
     std::vector<int> dirty_nodes;
@@ -470,6 +471,7 @@ void PhysicsSystem::State::drop_collider(ColliderRec& c) {
     if (c.fixture) {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
         c.fixture = nullptr;
+        box2d_changed = true;
     }
     if (c.proxy != b2_nullNode) {
         tree.DestroyProxy(c.proxy);
@@ -541,6 +543,7 @@ void PhysicsSystem::State::sync_bodies() {
                 for (int c : carried)
                     if (col(c).body == i) drop_collider(col(c));
                 b2->DestroyBody(b.body);
+                box2d_changed = true;
                 b.body = nullptr;
             }
             continue;
@@ -604,6 +607,7 @@ void PhysicsSystem::State::make_fixture(int index) {
     if (c.fixture) {
         c.fixture->GetBody()->DestroyFixture(c.fixture);
         c.fixture = nullptr;
+        box2d_changed = true;
     }
     if (c.trigger) return;
     // A body's fixture sits in the body's frame; a static one on the ground body, in the world's.
@@ -631,6 +635,7 @@ void PhysicsSystem::State::make_fixture(int index) {
     def.friction = 0.3f;
     def.userData.pointer = fixture_user_data(index);
     c.fixture = carrier->CreateFixture(&def);
+    box2d_changed = true;
 }
 
 void PhysicsSystem::State::sync_colliders() {
@@ -806,6 +811,7 @@ void PhysicsSystem::fixed_step(World& world, std::int64_t step_ns) {
     if (&world != s.world) throw EngineError("physics: stepped with a world it does not serve");
     float dt = static_cast<float>(step_ns) / 1e9f;
     for (b2Body* gone : s.gone_bodies) s.b2->DestroyBody(gone);
+    if (!s.gone_bodies.empty()) s.box2d_changed = true;
     s.gone_bodies.clear();
     s.update_nodes();
     s.sync_bodies();
@@ -826,7 +832,13 @@ void PhysicsSystem::fixed_step(World& world, std::int64_t step_ns) {
         v.drive->drive(*b.body, input, scheme, b.kinematic, dt);
     }
 
-    s.b2->Step(dt, 8, 3);
+    // A world of static fixtures alone, unchanged since its last step, has nothing to
+    // simulate: not stepping it spares Box2D's step its clock reads and set-up (an empty
+    // scene's or a menu's step was mostly those). Any other world steps as always.
+    if (s.b2->GetBodyCount() > 1 || s.box2d_changed) {
+        s.b2->Step(dt, 8, 3);
+        s.box2d_changed = false;
+    }
     s.pull_poses(world);
     s.find_overlaps();
     s.deliver(world);

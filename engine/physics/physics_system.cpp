@@ -75,9 +75,10 @@ struct ColliderRec {
     b2AABB aabb;
     b2Fixture* fixture = nullptr;
     int proxy = b2_nullNode;
-    bool live = false;    // active this step and set up
-    bool queued = false;  // on the list of colliders to look at in the next step
-    bool in_use = false;  // not on the free list
+    bool in_solids = false;  // its proxy is in the tree of static solids
+    bool live = false;       // active this step and set up
+    bool queued = false;     // on the list of colliders to look at in the next step
+    bool in_use = false;     // not on the free list
 
     const b2Shape* shape() const {
         if (circle) return &disc;
@@ -146,7 +147,12 @@ struct PhysicsSystem::State : WorldListener {
     World* world = nullptr;
     std::unique_ptr<b2World> b2;
     ContactQueue contacts;
+    // Our own broad phase for trigger overlaps: the moving colliders and the static triggers in
+    // one tree, the static solids (most of a city, and only a moving trigger can meet them) in
+    // another, so the moving colliders re-insert into a small tree however large the city.
     b2DynamicTree tree;
+    b2DynamicTree solids;
+    b2DynamicTree& tree_of(const ColliderRec& c) { return c.in_solids ? solids : tree; }
     std::uint64_t next_uid = 1;
 
     std::vector<Node> nodes;
@@ -300,7 +306,7 @@ void PhysicsSystem::scene_changed(World& world) {
 
 void PhysicsSystem::State::reset() {
     for (auto& c : colliders)
-        if (c.proxy != b2_nullNode) tree.DestroyProxy(c.proxy);
+        if (c.proxy != b2_nullNode) tree_of(c).DestroyProxy(c.proxy);
     b2.reset();
     make_world();
     contacts.begins.clear();
@@ -474,7 +480,7 @@ void PhysicsSystem::State::drop_collider(ColliderRec& c) {
         box2d_changed = true;
     }
     if (c.proxy != b2_nullNode) {
-        tree.DestroyProxy(c.proxy);
+        tree_of(c).DestroyProxy(c.proxy);
         c.proxy = b2_nullNode;
     }
     c.live = false;
@@ -674,10 +680,16 @@ void PhysicsSystem::State::sync_colliders() {
             c.world = node_world(n);
             make_fixture(i);
             c.shape()->ComputeAABB(&c.aabb, c.world, 0);
+            bool solid = !c.trigger;
+            if (c.proxy != b2_nullNode && c.in_solids != solid) {  // it became or stopped being a trigger
+                tree_of(c).DestroyProxy(c.proxy);
+                c.proxy = b2_nullNode;
+            }
+            c.in_solids = solid;
             if (c.proxy == b2_nullNode)
-                c.proxy = tree.CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)));
+                c.proxy = tree_of(c).CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)));
             else
-                tree.MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
+                tree_of(c).MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
         }
         c.live = true;
     }
@@ -711,9 +723,10 @@ void PhysicsSystem::State::find_overlaps() {
     }
     struct Query {
         State* s;
+        b2DynamicTree* in;
         int self;
         bool QueryCallback(int32 proxy) {
-            int other = static_cast<int>(reinterpret_cast<std::intptr_t>(s->tree.GetUserData(proxy)));
+            int other = static_cast<int>(reinterpret_cast<std::intptr_t>(in->GetUserData(proxy)));
             if (other == self) return true;
             const ColliderRec& a = s->col(self);
             const ColliderRec& b = s->col(other);
@@ -729,8 +742,12 @@ void PhysicsSystem::State::find_overlaps() {
     for (int i : carried) {
         const ColliderRec& c = col(i);
         if (!c.live) continue;
-        Query q{this, i};
+        Query q{this, &tree, i};
         tree.Query(&q, c.aabb);
+        if (c.trigger) {
+            Query qs{this, &solids, i};
+            solids.Query(&qs, c.aabb);
+        }
     }
     if (found.empty()) return;
     auto by_order = [&](const Pair& a, const Pair& b) {

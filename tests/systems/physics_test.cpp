@@ -291,6 +291,22 @@ TEST(Triggers, AZoneAddedAtRunTimeOverTheBusGivesAnEntry) {
     EXPECT_EQ(heard("Bus"), (Lines{"enter Late zone", "stay Late zone"}));
 }
 
+TEST(Triggers, ASolidBoxMadeATriggerReportsOverlaps) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        box(*bus, 3, 10, false);
+        box(*probed(e, "Zone", 0, 40), 6, 12, false);
+    });
+    rig.engine->run_frames(3);
+    rig.engine->find("Zone")->find_component<BoxCollider>()->set_trigger(true);
+    rig.engine->run_frames(3);
+    rig.engine->find("Bus")->set_position({0, 0, 40});
+    rig.engine->run_frames(3);
+    EXPECT_EQ(heard("Zone"), (Lines{"enter Bus", "stay Bus"}));
+}
+
 TEST(Collisions, ABodyAddedAboveASolidBoxCarriesIt) {
     SystemsRig rig;
     rig.open([](Engine& e) {

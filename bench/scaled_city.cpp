@@ -1,5 +1,7 @@
 #include "bench/scaled_city.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -27,8 +29,11 @@ int count_objects(const json& objects) {
 ScaledContent write_scaled_content(int copies) {
     namespace fs = std::filesystem;
     const fs::path source = default_content_dir();
-    const fs::path dir = fs::temp_directory_path() / ("schoolrun-scaled-city-" + std::to_string(copies)) / "content";
-    fs::remove_all(dir);
+    // One folder per process: benchmark programs run side by side must not share one.
+    const fs::path dir = fs::temp_directory_path() /
+                         ("schoolrun-scaled-city-" + std::to_string(getpid()) + "-" + std::to_string(copies)) /
+                         "content";
+    fs::remove_all(dir.parent_path());
     fs::create_directories(dir.parent_path());
     fs::copy(source, dir, fs::copy_options::recursive);
 
@@ -49,6 +54,11 @@ ScaledContent write_scaled_content(int copies) {
     }
     std::ofstream(scene_file) << scene.dump(1) << '\n';
     return {dir, count_objects(roots)};
+}
+
+void remove_scaled_content(const ScaledContent& content) {
+    std::error_code ignored;
+    std::filesystem::remove_all(content.dir.parent_path(), ignored);
 }
 
 }  // namespace sr

@@ -11,8 +11,10 @@ struct ScaledContent {
     int objects = 0;            // objects in its "Zorv City"
 };
 
-// Writes (or rewrites) the folder for this many copies under the system's temporary folder.
-// 0 copies is the city as the game ships it.
+// Writes the folder for this many copies under the system's temporary folder, one per
+// process. 0 copies is the city as the game ships it.
 ScaledContent write_scaled_content(int copies);
+// Removes what write_scaled_content wrote.
+void remove_scaled_content(const ScaledContent& content);
 
 }  // namespace sr

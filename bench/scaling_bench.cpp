@@ -22,10 +22,18 @@
 namespace sr {
 namespace {
 
+// The scaled content folders this program wrote, removed when it ends.
+struct Written {
+    std::map<int, ScaledContent> folders;
+    ~Written() {
+        for (const auto& f : folders) remove_scaled_content(f.second);
+    }
+};
+
 const ScaledContent& content(int copies) {
-    static std::map<int, ScaledContent> written;
-    auto it = written.find(copies);
-    if (it == written.end()) it = written.emplace(copies, write_scaled_content(copies)).first;
+    static Written written;
+    auto it = written.folders.find(copies);
+    if (it == written.folders.end()) it = written.folders.emplace(copies, write_scaled_content(copies)).first;
     return it->second;
 }
 

@@ -114,17 +114,29 @@ void forget(std::vector<T*>& list, const GameObject& object) {
 Playback::Playback(World& world) : world_(world) { world_.add_listener(this); }
 Playback::~Playback() { world_.remove_listener(this); }
 
+std::uint8_t Playback::kind_of(const Component& component) {
+    return kinds_.of(component, [](const Component& c) {
+        std::uint8_t kind = 0;
+        if (dynamic_cast<const AnimationPlayer*>(&c)) kind |= is_player;
+        if (dynamic_cast<const AnimatorImpl*>(&c)) kind |= is_animator;
+        if (dynamic_cast<const AudioSourceImpl*>(&c)) kind |= is_source;
+        return kind;
+    });
+}
+
 void Playback::component_added(Component& component) {
-    if (auto* p = dynamic_cast<AnimationPlayer*>(&component)) World::insert_in_scene_order(players_, p);
-    if (auto* a = dynamic_cast<AnimatorImpl*>(&component)) World::insert_in_scene_order(animators_, a);
-    if (auto* s = dynamic_cast<AudioSourceImpl*>(&component)) World::insert_in_scene_order(sources_, s);
+    std::uint8_t kind = kind_of(component);
+    if (kind & is_player) World::insert_in_scene_order(players_, static_cast<AnimationPlayer*>(&component));
+    if (kind & is_animator) World::insert_in_scene_order(animators_, static_cast<AnimatorImpl*>(&component));
+    if (kind & is_source) World::insert_in_scene_order(sources_, static_cast<AudioSourceImpl*>(&component));
 }
 
 void Playback::object_removed(GameObject& object) {
     for (const auto& c : object.components()) {
-        if (dynamic_cast<AnimationPlayer*>(c.get())) forget(players_, object);
-        if (dynamic_cast<AnimatorImpl*>(c.get())) forget(animators_, object);
-        if (dynamic_cast<AudioSourceImpl*>(c.get())) forget(sources_, object);
+        std::uint8_t kind = kind_of(*c);
+        if (kind & is_player) forget(players_, object);
+        if (kind & is_animator) forget(animators_, object);
+        if (kind & is_source) forget(sources_, object);
     }
 }
 

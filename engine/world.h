@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/reflection.h"
@@ -38,6 +40,25 @@ public:
     // The object is about to go, its components with it; called once per object of a removed
     // subtree, parents first.
     virtual void object_removed(GameObject& /*object*/) {}
+};
+
+// What a listener makes of a component, remembered per dynamic type so that a scene of
+// thousands of components costs one type check each instead of a chain of dynamic casts.
+template <class Kind>
+class KindCache {
+public:
+    template <class Classify>
+    Kind of(const Component& component, Classify classify) {
+        const std::type_info* type = &typeid(component);
+        for (const auto& entry : entries_)
+            if (entry.first == type) return entry.second;
+        Kind kind = classify(component);
+        entries_.emplace_back(type, kind);
+        return kind;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, Kind>> entries_;
 };
 
 class World {

@@ -254,6 +254,10 @@ struct PhysicsSystem::State : WorldListener {
     void set_carrier(int c, int carrier);
     void recarry_below(int n);
 
+    enum class Part { None, Body, Collider, Vehicle, Camera, Controls };
+    KindCache<Part> parts;
+    Part part_of(const Component& component);
+
     // WorldListener
     void component_added(Component& component) override;
     void component_changed(Component& component) override;
@@ -365,8 +369,21 @@ void PhysicsSystem::State::recarry_below(int n) {
         if (node(child).body < 0) recarry_below(child);
 }
 
+PhysicsSystem::State::Part PhysicsSystem::State::part_of(const Component& component) {
+    return parts.of(component, [](const Component& c) {
+        if (dynamic_cast<const RigidBody*>(&c)) return Part::Body;
+        if (dynamic_cast<const Collider*>(&c)) return Part::Collider;
+        if (dynamic_cast<const VehicleDrive*>(&c)) return Part::Vehicle;
+        if (dynamic_cast<const ChaseCameraImpl*>(&c)) return Part::Camera;
+        if (dynamic_cast<const OnScreenControls*>(&c)) return Part::Controls;
+        return Part::None;
+    });
+}
+
 void PhysicsSystem::State::component_added(Component& component) {
-    if (auto* rb = dynamic_cast<RigidBody*>(&component)) {
+    Part part = part_of(component);
+    if (part == Part::Body) {
+        auto* rb = static_cast<RigidBody*>(&component);
         int n = ensure_node(rb->object());
         if (node(n).body >= 0) return;  // one body per object
         int b = take_slot(bodies, free_bodies);
@@ -383,7 +400,8 @@ void PhysicsSystem::State::component_added(Component& component) {
             }
         recarry_below(n);
         queue_body(b);
-    } else if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    } else if (part == Part::Collider) {
+        auto* collider = static_cast<Collider*>(&component);
         int n = ensure_node(collider->object());
         int c = take_slot(colliders, free_colliders);
         ColliderRec& rec = col(c);
@@ -394,7 +412,8 @@ void PhysicsSystem::State::component_added(Component& component) {
         node(n).colliders.push_back(c);
         set_carrier(c, carrier_of(n));
         queue_collider(c);
-    } else if (auto* drive = dynamic_cast<VehicleDrive*>(&component)) {
+    } else if (part == Part::Vehicle) {
+        auto* drive = static_cast<VehicleDrive*>(&component);
         VehicleRec v{drive, -1};
         int n = node_index(drive->object());
         if (n >= 0 && node(n).body >= 0) {
@@ -403,19 +422,20 @@ void PhysicsSystem::State::component_added(Component& component) {
         }
         auto before = [](const VehicleRec& x, const VehicleRec& y) { return World::scene_before(*x.drive, *y.drive); };
         vehicles.insert(std::upper_bound(vehicles.begin(), vehicles.end(), v, before), v);
-    } else if (auto* cam = dynamic_cast<ChaseCameraImpl*>(&component)) {
-        World::insert_in_scene_order(cameras, cam);
-    } else if (auto* ctl = dynamic_cast<OnScreenControls*>(&component)) {
-        World::insert_in_scene_order(controls, ctl);
+    } else if (part == Part::Camera) {
+        World::insert_in_scene_order(cameras, static_cast<ChaseCameraImpl*>(&component));
+    } else if (part == Part::Controls) {
+        World::insert_in_scene_order(controls, static_cast<OnScreenControls*>(&component));
     }
 }
 
 void PhysicsSystem::State::component_changed(Component& component) {
     int n = node_index(component.object());
     if (n < 0) return;
-    if (dynamic_cast<RigidBody*>(&component)) {
+    Part part = part_of(component);
+    if (part == Part::Body) {
         if (node(n).body >= 0) queue_body(node(n).body);
-    } else if (dynamic_cast<Collider*>(&component)) {
+    } else if (part == Part::Collider) {
         for (int c : node(n).colliders)
             if (col(c).collider == &component) queue_collider(c);
     }
@@ -432,12 +452,12 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
     int n = node_index(object);
     if (n >= 0) {
         Node& rec = node(n);
-        // Fixtures go now, bodies at the next step: fixtures first, as Box2D takes them.
+        // Fixtures go now, bodies at the next step: fixtures first, as Box2D takes them. Entries
+        // of the step's lists that name a freed (or freed and reused) record are passed over.
         for (int c : rec.colliders) {
             ColliderRec& cr = col(c);
             drop_collider(cr);
             if (cr.body >= 0) erase_value(carried, c);
-            if (cr.queued) erase_value(queued_colliders, c);
             // Cleared field by field: the shapes are set up afresh before any use.
             cr.uid = 0;
             cr.collider = nullptr;
@@ -450,7 +470,6 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
             BodyRec& br = body(b);
             if (br.body) gone_bodies.push_back(br.body);
             erase_value(body_order, b);
-            if (br.queued) erase_value(queued_bodies, b);
             for (VehicleRec& v : vehicles)
                 if (v.body == b) v.body = -1;
             br = BodyRec{};
@@ -458,7 +477,6 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
         }
         if (rec.parent >= 0) erase_value(node(rec.parent).children, n);
         for (int child : rec.children) node(child).parent = -1;
-        if (rec.dirty) erase_value(dirty_nodes, n);
         node_of_slot[object.id().slot] = -1;
         rec = Node{};
         free_nodes.push_back(n);
@@ -492,6 +510,7 @@ void PhysicsSystem::State::update_nodes() {
     changed_nodes.clear();
     for (int i : dirty_nodes) {
         Node& n = node(i);
+        if (!n.dirty) continue;  // freed since it was queued, or queued twice
         GameObject& o = *n.object;
         Vec3 lp = o.local_position(), ls = o.local_scale();
         Quat lr = o.local_rotation();
@@ -536,6 +555,7 @@ void PhysicsSystem::State::mark_subtree(int i) {
 
 void PhysicsSystem::State::sync_bodies() {
     for (int b : queued_bodies) {
+        if (!body(b).queued) continue;  // freed since it was queued, or queued twice
         body(b).queued = false;
         step_bodies.push_back(b);
     }
@@ -646,6 +666,7 @@ void PhysicsSystem::State::make_fixture(int index) {
 
 void PhysicsSystem::State::sync_colliders() {
     for (int c : queued_colliders) {
+        if (!col(c).queued) continue;  // freed since it was queued, or queued twice
         col(c).queued = false;
         step_colliders.push_back(c);
     }

@@ -88,7 +88,6 @@ Ref<GameObject> World::create_object(std::string name, Ref<GameObject> parent, b
         roots_.push_back(object.ref());
     }
     if (building()) built_objects_.push_back(id);
-    order_changed();
     return object.ref();
 }
 
@@ -182,11 +181,6 @@ void World::remove_listener(WorldListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-std::uint64_t World::next_structure_version() {
-    static std::uint64_t last = 0;
-    return ++last;
-}
-
 void World::visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const {
     visit(const_cast<GameObject&>(object));
     for (std::size_t i = 0; i < object.children_.size(); ++i)
@@ -271,7 +265,6 @@ bool World::run_safely(const std::function<void()>& code) { return guarded(*this
 void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     object.components_.push_back(std::move(component));
-    order_changed();
     for (WorldListener* l : listeners_) l->component_added(c);
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
@@ -466,7 +459,6 @@ void World::remove_now(ObjectId id) {
         dying.reset();
         free_slots_.push_back(it->slot);
     }
-    order_changed();
 }
 
 void World::flush_destroyed() {

@@ -107,8 +107,6 @@ public:
             return false;
         });
     }
-    // Bumped whenever an object or component is added or removed, so systems can cache.
-    std::uint64_t structure_version() const { return structure_version_; }
     // Whether a comes before b in scene order (a parent before its children, siblings in order).
     static bool scene_before(const GameObject& a, const GameObject& b);
     // The same for components: by object, then by place on the object.
@@ -200,9 +198,6 @@ private:
     void logic_moved(GameObject& object);
     void deactivated(GameObject& object);
     void remove_now(ObjectId id);
-    void order_changed() { structure_version_ = next_structure_version(); }
-    // Versions are unique across worlds, so a cache keyed by one never takes a new world for an old one.
-    static std::uint64_t next_structure_version();
     void visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const;
     bool visit_active_from(GameObject& object, const std::function<bool(GameObject&)>& visit) const;
     template <class Hook>
@@ -228,7 +223,6 @@ private:
     std::vector<Behaviour*> dispatch_stack_;  // the behaviours a trigger or collision goes to
     std::vector<GameObject*> switched_;       // objects whose activity just changed
     std::vector<WorldListener*> listeners_;
-    std::uint64_t structure_version_ = next_structure_version();
     int building_ = 0;
     std::vector<ObjectId> built_objects_;
     std::vector<std::function<void(GameObject&)>> pose_listeners_;

@@ -48,7 +48,6 @@ struct Node {
     bool rel_moved = false;                            // its pose relative to the body that carries it changed
     bool reshaped = false;                             // a scale on its chain changed
     bool pose_changed = false, scale_changed = false;  // its own local values changed
-    bool live = false;                                 // in use (not on the free list)
 };
 
 struct BodyRec {
@@ -58,7 +57,6 @@ struct BodyRec {
     bool kinematic = false;  // what the Box2D body was made
     bool vehicle = false;
     bool queued = false;  // on the list of bodies to look at in the next step
-    bool live = false;
 };
 
 struct ColliderRec {
@@ -78,7 +76,6 @@ struct ColliderRec {
     bool in_solids = false;  // its proxy is in the tree of static solids
     bool live = false;       // active this step and set up
     bool queued = false;     // on the list of colliders to look at in the next step
-    bool in_use = false;     // not on the free list
 
     const b2Shape* shape() const {
         if (circle) return &disc;
@@ -343,7 +340,6 @@ int PhysicsSystem::State::ensure_node(GameObject& o) {
     n.object = &o;
     n.id = o.id();
     n.parent = parent;
-    n.live = true;
     if (parent >= 0) node(parent).children.push_back(i);
     if (node_of_slot.size() <= o.id().slot) node_of_slot.resize(o.id().slot + 1, -1);
     node_of_slot[o.id().slot] = i;
@@ -390,7 +386,6 @@ void PhysicsSystem::State::component_added(Component& component) {
         BodyRec& rec = body(b);
         rec.rigid_body = rb;
         rec.node = n;
-        rec.live = true;
         node(n).body = b;
         insert_ordered(body_order, b, [this](int x, int y) { return body_before(x, y); });
         for (VehicleRec& v : vehicles)
@@ -408,7 +403,6 @@ void PhysicsSystem::State::component_added(Component& component) {
         rec.uid = next_uid++;
         rec.collider = collider;
         rec.node = n;
-        rec.in_use = true;
         node(n).colliders.push_back(c);
         set_carrier(c, carrier_of(n));
         queue_collider(c);
@@ -462,7 +456,7 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
             cr.uid = 0;
             cr.collider = nullptr;
             cr.node = cr.body = -1;
-            cr.trigger = cr.circle = cr.live = cr.queued = cr.in_use = false;
+            cr.trigger = cr.circle = cr.live = cr.queued = false;
             free_colliders.push_back(c);
         }
         if (rec.body >= 0) {

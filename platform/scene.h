@@ -149,7 +149,7 @@ private:
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool active_in_hierarchy_ = true;
-    std::uint32_t sibling_index_ = 0;  // place among the parent's children (or the roots)
+    std::uint32_t sibling_index_ = 0;      // place among the parent's children (or the roots)
     GameObject* parent_object_ = nullptr;  // the parent outlives its children
     Vec3 local_position_{};
     Quat local_rotation_{};
@@ -210,8 +210,7 @@ struct default_update<T, std::enable_if_t<std::is_same_v<decltype(&T::on_update)
 template <class T, class = void>
 struct default_fixed_update : std::false_type {};
 template <class T>
-struct default_fixed_update<T,
-                            std::enable_if_t<std::is_same_v<decltype(&T::on_fixed_update), void (Behaviour::*)()>>>
+struct default_fixed_update<T, std::enable_if_t<std::is_same_v<decltype(&T::on_fixed_update), void (Behaviour::*)()>>>
     : std::true_type {};
 template <class T, class = void>
 struct default_trigger_enter : std::false_type {};

@@ -1,64 +1,44 @@
 #include "bench/scaled_city.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/content_dir.h"
+#include "engine/engine.h"
+#include "engine/scene_file/scene_build.h"
+#include "engine/scene_file/scene_fault.h"
 
 namespace sr {
 
-namespace {
-
-using nlohmann::json;
-
-int count_objects(const json& objects) {
-    int n = 0;
-    for (const auto& o : objects) {
-        ++n;
-        if (o.contains("children")) n += count_objects(o["children"]);
-    }
-    return n;
-}
-
-}  // namespace
-
-ScaledContent write_scaled_content(int copies) {
-    namespace fs = std::filesystem;
-    const fs::path source = default_content_dir();
-    // One folder per process: benchmark programs run side by side must not share one.
-    const fs::path dir = fs::temp_directory_path() /
-                         ("schoolrun-scaled-city-" + std::to_string(getpid()) + "-" + std::to_string(copies)) /
-                         "content";
-    fs::remove_all(dir.parent_path());
-    fs::create_directories(dir.parent_path());
-    fs::copy(source, dir, fs::copy_options::recursive);
-
-    const fs::path scene_file = dir / "scenes" / "Zorv City.json";
-    json scene = json::parse(std::ifstream(scene_file));
-    json& roots = scene["objects"];
+CityCopies city_copies(int copies) {
+    using nlohmann::json;
+    const auto file = default_content_dir() / "scenes" / "Zorv City.json";
+    json scene = json::parse(std::ifstream(file));
     const json* city = nullptr;
-    for (const auto& o : roots)
+    for (const auto& o : scene["objects"])
         if (o["name"] == "City") city = &o;
     if (!city) throw std::runtime_error("\"Zorv City\" has no City object to copy");
-    const json original = *city;
+    json document = {{"scene", "City copies"}, {"objects", json::array()}};
     // Copies on a grid of 400 m squares (the city is 376 m across), east of the real one.
     for (int k = 1; k <= copies; ++k) {
-        json copy = original;
+        json copy = *city;
         copy["name"] = "City copy " + std::to_string(k);
         copy["position"] = {400.0 * (1 + (k - 1) % 8), 0.0, 400.0 * ((k - 1) / 8)};
-        roots.push_back(std::move(copy));
+        document["objects"].push_back(std::move(copy));
     }
-    std::ofstream(scene_file) << scene.dump(1) << '\n';
-    return {dir, count_objects(roots)};
+    std::vector<SceneFault> faults;
+    CityCopies out;
+    out.description = read_scene(document, "City copies", "", faults);
+    if (!faults.empty()) throw std::runtime_error(describe_faults(faults));
+    out.objects = static_cast<int>(out.description.object_count());
+    return out;
 }
 
-void remove_scaled_content(const ScaledContent& content) {
-    std::error_code ignored;
-    std::filesystem::remove_all(content.dir.parent_path(), ignored);
+void add_city_copies(Engine& engine, const CityCopies& copies) {
+    build_scene(engine, copies.description, engine.assets());
 }
 
 }  // namespace sr

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "app/content_dir.h"
 #include "bench/counting_allocator.h"
 #include "bench/level_four.h"
 #include "bench/scaled_city.h"
@@ -18,29 +19,38 @@
 #include "engine/physics/colliders.h"
 #include "engine/store/progress_store.h"
 #include "engine/vehicle/vehicle_drive.h"
+#include "engine/world.h"
 
 namespace sr {
 namespace {
 
-// The scaled content folders this program wrote, removed when it ends.
-struct Written {
-    std::map<int, ScaledContent> folders;
-    ~Written() {
-        for (const auto& f : folders) remove_scaled_content(f.second);
-    }
-};
+// Every object of the open scene (and of the objects kept across loads).
+int objects_in(Engine& e) {
+    int n = 0;
+    e.world().for_each_object([&](GameObject&) { ++n; });
+    return n;
+}
 
-const ScaledContent& content(int copies) {
-    static Written written;
-    auto it = written.folders.find(copies);
-    if (it == written.folders.end()) it = written.folders.emplace(copies, write_scaled_content(copies)).first;
+const CityCopies& copies_of(int copies) {
+    static std::map<int, CityCopies> read;
+    auto it = read.find(copies);
+    if (it == read.end()) it = read.emplace(copies, city_copies(copies)).first;
     return it->second;
+}
+
+// Level 4 at the start of its drive, with the copies built beside the city and taken up by
+// the physics.
+std::unique_ptr<bench::Game> level_four_with(int copies) {
+    auto game = bench::level_four(default_content_dir());
+    add_city_copies(game->engine, copies_of(copies));
+    game->engine.run_frames(2);
+    return game;
 }
 
 // The level-4 driving frame of bench/gameplay_bench.cpp, in a city with idle copies beside it.
 void BM_DrivingFrameScaled(benchmark::State& state) {
-    const ScaledContent& scaled = content(static_cast<int>(state.range(0)));
-    auto game = bench::level_four(scaled.dir);
+    const int copies = static_cast<int>(state.range(0));
+    auto game = level_four_with(copies);
     Engine& e = game->engine;
     e.input().set_key("up", true);
     const VehicleDrive& drive = *e.find("BigBus")->find_component<VehicleDrive>();
@@ -63,7 +73,7 @@ void BM_DrivingFrameScaled(benchmark::State& state) {
         allocations += bench::allocation_count() - before;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
-    state.counters["objects"] = scaled.objects;
+    state.counters["objects"] = objects_in(e);
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (laps == 0 || speeds / laps < 3) state.SkipWithError("the bus is not driving");
@@ -76,26 +86,30 @@ BENCHMARK(BM_DrivingFrameScaled)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_DrivingFrameScaled)->Arg(0)->Iterations(1800)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Opening the scaled city from its file: read, parse, check and build, as the game does; and
-// the heap in use with it open (the engine, the content library and the scene).
+// Opening the city from its file (read, parse, check and build, as the game does) with the
+// copies built beside it; and the heap in use with it open (the engine, the content library
+// and the scene).
 void BM_LoadScaledCity(benchmark::State& state) {
-    const ScaledContent& scaled = content(static_cast<int>(state.range(0)));
+    const CityCopies& copies = copies_of(static_cast<int>(state.range(0)));
     std::int64_t heap = 0;
+    int objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::int64_t before = bench::heap_bytes_in_use();
         {
-            bench::Game game(scaled.dir);
+            bench::Game game(default_content_dir());
             game.engine.store().set("LevelNo", 4);
             game.engine.store().set("CarNo", 7);
             state.ResumeTiming();
             game.engine.open_scene("Zorv City");
+            add_city_copies(game.engine, copies);
             state.PauseTiming();
             heap = bench::heap_bytes_in_use() - before;
+            objects = objects_in(game.engine);
         }
         state.ResumeTiming();
     }
-    state.counters["objects"] = scaled.objects;
+    state.counters["objects"] = objects;
     state.counters["heap_MB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadScaledCity)
@@ -106,16 +120,18 @@ BENCHMARK(BM_LoadScaledCity)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// Building the 64-copy city once its file is read and checked: what an add or a remove is
-// measured against.
+// Building the city once its file is read and checked, with the 64 copies beside it: what an
+// add or a remove is measured against.
 void BM_BuildScaledCity64(benchmark::State& state) {
-    bench::Game game(content(64).dir);
+    bench::Game game(default_content_dir());
     game.engine.store().set("LevelNo", 4);
     game.engine.store().set("CarNo", 7);
     game.engine.open_scene("Zorv City");  // read and checked once
+    add_city_copies(game.engine, copies_of(64));
     for (auto _ : state) {
         CALLGRIND_START_INSTRUMENTATION;
         game.engine.open_scene("Zorv City");
+        add_city_copies(game.engine, copies_of(64));
         CALLGRIND_STOP_INSTRUMENTATION;
     }
 }
@@ -127,7 +143,7 @@ BENCHMARK(BM_BuildScaledCity64)->Unit(benchmark::kMillisecond)->Iterations(5);
 enum class Change { Add, Remove, Idle };
 
 void change_one_block(benchmark::State& state, Change change) {
-    auto game = bench::level_four(content(64).dir);
+    auto game = level_four_with(64);
     Engine& e = game->engine;
     Ref<GameObject> blocks = e.find("City copy 32/Blocks");
     if (!blocks) {

@@ -21,6 +21,8 @@ std::unique_ptr<Game> level_four(const std::filesystem::path& content_dir) {
     Engine& e = game->engine;
     e.store().set("LevelNo", 4);
     e.store().set("CarNo", 7);
+    // A returning player: the first-run hint was dismissed in an earlier run.
+    e.store().set("HintsSeen", 1);
     e.open_scene("Zorv City");
     const char* ok = "Canvas/BusMessage/Back/Ok";
     if (!e.run_until([&] { return e.find(ok) && e.find(ok)->active_in_hierarchy(); }, 10))

@@ -16,7 +16,8 @@ struct Game {
     std::shared_ptr<ContentLibrary> library;
 };
 
-// Level 4 with the bus, its objective read and dismissed, the steering wheel chosen.
+// Level 4 with the bus, its objective read and dismissed, the steering wheel chosen, the
+// first-run hint dismissed in an earlier run (as a returning player has it).
 std::unique_ptr<Game> level_four(const std::filesystem::path& content_dir);
 
 // Puts the bus at a point of the ground plane, heading yaw degrees.

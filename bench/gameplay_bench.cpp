@@ -15,6 +15,8 @@
 
 #include "app/content_dir.h"
 #include "app/register_game.h"
+#include "bench/counting_allocator.h"
+#include "bench/level_four.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -28,42 +30,9 @@ namespace sr {
 namespace {
 
 const char* const city = "Zorv City";
-
-// The game as `schoolrun` runs it headless: every behaviour registered, the content installed.
-struct Game {
-    Game() {
-        register_game_behaviours(BehaviourRegistry::instance());
-        std::vector<SceneFault> faults;
-        library = load_content(engine, default_content_dir(), faults);
-        if (!faults.empty()) throw std::runtime_error(describe_faults(faults));
-    }
-    Engine engine;
-    std::shared_ptr<ContentLibrary> library;
-};
-
-// Level 4 with the bus, its objective read and dismissed, the steering wheel chosen: the moment
-// a player starts to drive.
-std::unique_ptr<Game> level_four() {
-    auto game = std::make_unique<Game>();
-    Engine& e = game->engine;
-    e.store().set("LevelNo", 4);
-    e.store().set("CarNo", 7);
-    e.open_scene(city);
-    const char* ok = "Canvas/BusMessage/Back/Ok";
-    if (!e.run_until([&] { return e.find(ok) && e.find(ok)->active_in_hierarchy(); }, 10))
-        throw std::runtime_error("level 4 shows no objective message");
-    e.run_frames(30);
-    e.click(e.find(ok));
-    e.click(e.find("Canvas/HUD/ControlButton"));
-    e.click(e.find("Canvas/HUD/ControlButton"));
-    return game;
-}
-
-void put_bus(Engine& e, float x, float z, float yaw) {
-    GameObject& bus = *e.find("BigBus");
-    bus.set_position(Vec3{x, 0, z});
-    bus.set_rotation(Quat::from_yaw(yaw));
-}
+using bench::Game;
+using bench::level_four;
+using bench::put_bus;
 
 void BM_EmptySceneFrame(benchmark::State& state) {
     Engine engine;
@@ -78,13 +47,14 @@ BENCHMARK(BM_EmptySceneFrame)->Iterations(100'000)->Repetitions(5)->ReportAggreg
 // Eastward along the lane where level 4 starts, put back at the start every 3 s of game time
 // so the bus stays on the road at speed.
 void BM_GameplayFrameDriving(benchmark::State& state) {
-    auto game = level_four();
+    auto game = level_four(default_content_dir());
     Engine& e = game->engine;
     e.input().set_key("up", true);
     const VehicleDrive& drive = *e.find("BigBus")->find_component<VehicleDrive>();
     double speeds = 0;
     int laps = 0;
     int since_start = 0;
+    std::uint64_t allocations = 0;
     CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         if (++since_start == 180) {
@@ -95,19 +65,49 @@ void BM_GameplayFrameDriving(benchmark::State& state) {
             since_start = 0;
             state.ResumeTiming();
         }
+        std::uint64_t before = bench::allocation_count();
         e.run_frame();
+        allocations += bench::allocation_count() - before;
     }
     CALLGRIND_STOP_INSTRUMENTATION;
+    // Counted with the program's counting allocator (malloc and operator new, Box2D's too).
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     // The figure means something only while the bus really drives.
     state.counters["speed_m_per_s"] = laps > 0 ? speeds / laps : 0;
     if (laps == 0 || speeds / laps < 3) state.SkipWithError("the bus is not driving");
 }
 BENCHMARK(BM_GameplayFrameDriving)->Iterations(1800)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Allocations of steady driving frames: after 600 frames of driving (the objective typed, the
+// engine's buffers grown), every frame counted with the program's counting allocator.
+void BM_SteadyDrivingFrameAllocations(benchmark::State& state) {
+    auto game = level_four(default_content_dir());
+    Engine& e = game->engine;
+    e.input().set_key("up", true);
+    int since_start = 0;
+    std::uint64_t allocations = 0;
+    auto drive_a_frame = [&] {
+        if (++since_start == 180) {
+            put_bus(e, -140, 76, 90);
+            since_start = 0;
+        }
+        std::uint64_t before = bench::allocation_count();
+        e.run_frame();
+        return bench::allocation_count() - before;
+    };
+    for (int i = 0; i < 600; ++i) drive_a_frame();
+    for (auto _ : state) allocations += drive_a_frame();
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SteadyDrivingFrameAllocations)->Iterations(1800);
+
 // Held in level 4's first stop (about 23 s of boarding): the zone's stays, the children's
 // walks and the stop's counters every frame.
 void BM_GameplayFrameInAStop(benchmark::State& state) {
-    auto game = level_four();
+    auto game = level_four(default_content_dir());
     Engine& e = game->engine;
     put_bus(e, -120, -80, 90);
     RigidBody* body = e.find("BigBus")->find_component<RigidBody>();
@@ -139,7 +139,7 @@ BENCHMARK(BM_LoadAndCheckCity)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 // Building the checked city into the engine (objects, components, fields, creation hooks).
 void BM_BuildCity(benchmark::State& state) {
-    Game game;
+    Game game(default_content_dir());
     game.engine.store().set("LevelNo", 4);
     game.engine.store().set("CarNo", 7);
     std::vector<SceneFault> faults;

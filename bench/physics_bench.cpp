@@ -1,6 +1,7 @@
 // One physics step with one moving vehicle among 200 solid and 30 trigger boxes: the cost of
 // syncing bodies, stepping Box2D, finding trigger overlaps and delivering their events.
 #include <benchmark/benchmark.h>
+#include <box2d/b2_timer.h>
 
 #include "engine/clock.h"
 #include "engine/engine.h"
@@ -60,5 +61,22 @@ void BM_PhysicsStepHeldInZone(benchmark::State& state) { physics_step(state, tru
 
 BENCHMARK(BM_PhysicsStepDriving);
 BENCHMARK(BM_PhysicsStepHeldInZone);
+
+}  // namespace
+
+namespace {
+
+// What one clock read inside Box2D's step costs here: a b2Timer made (one read) and asked for
+// its time (another). A step with a body in the world makes 17 of them; the library offers
+// no way to turn them off short of a patched build.
+void BM_Box2DClockReadPair(benchmark::State& state) {
+    float total = 0;
+    for (auto _ : state) {
+        b2Timer timer;
+        total += timer.GetMilliseconds();
+    }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(BM_Box2DClockReadPair);
 
 }  // namespace

@@ -41,7 +41,37 @@ instructions() {  # benchmark frames
 }
 ir_empty=$(instructions BM_EmptySceneFrame/iterations:100000/repeats:5 500000)
 ir_drive=$(instructions BM_GameplayFrameDriving/iterations:1800/repeats:5 9000)
+# Box2D's clock reads per driving frame, counted by callgrind (it keeps the last run's calls).
+clock_reads=$(python3 - "$work/cg.out" 9000 <<'PY'
+import re, sys
+names, calls, caller, callee = {}, 0, "", ""
+for line in open(sys.argv[1]):
+    m = re.match(r"(c?)fn=\((\d+)\)(?: (.*))?", line)
+    if m:
+        if m.group(3): names[m.group(2)] = m.group(3)
+        if m.group(1): callee = names.get(m.group(2), "")
+        else: caller = names.get(m.group(2), "")
+        continue
+    m = re.match(r"calls=(\d+)", line)
+    if m and "gettimeofday" in callee and "gettimeofday" not in caller:
+        calls += int(m.group(1))
+print("%.1f" % (calls / int(sys.argv[2])))
+PY
+)
 ir_stop=$(instructions BM_GameplayFrameInAStop/iterations:900/repeats:5 4500)
+
+# The scaling figures: the driving frame with 0 (the plain city) to 64 idle copies of the
+# city beside it (bench/scaled_city.h), and one block added to or removed from the 64-copy scene.
+declare -A ir_scaled
+for copies in 0 1 2 4 8 16 32 64; do
+  ir_scaled[$copies]=$(instructions "BM_DrivingFrameScaled/$copies/iterations:1800/repeats:3" 5400)
+done
+ir_build64=$(instructions BM_BuildScaledCity64/iterations:5 5)
+ir_add=$(instructions BM_AddBlockIn64Copies/iterations:50 50)
+ir_remove=$(instructions BM_RemoveBlockIn64Copies/iterations:50 50)
+ir_idle=$(instructions BM_IdleTwoFramesIn64Copies/iterations:50 50)
+"$bench" --benchmark_filter='BM_DrivingFrameScaled|BM_LoadScaledCity|BM_SteadyDrivingFrameAllocations|BM_Box2DClockReadPair|BM_BuildScaledCity64|BM_AddBlock|BM_RemoveBlock|BM_IdleTwoFrames' \
+  --benchmark_repetitions=3 --benchmark_format=json >"$work/scaling.json" 2>/dev/null
 
 # Autoplay of levels 1-8: the levels' game time over the run's wall time (menus included).
 speed() {  # vehicle
@@ -95,3 +125,32 @@ printf '%-58s %14s %s\n' "peak resident memory, window offscreen, level 4, 600 f
 printf '%-58s %14s %s\n' "  the same, SDL dummy driver (software renderer only)" "$((rss_window_dummy / 1024)) MB" "-"
 printf '%-58s %14s %s\n' "  the same, on Xvfb (X11, Mesa GL)" "$rss_window_xvfb MB" "-"
 printf '%-58s %14s %s\n' "one drawn frame, level 4, software 1280x720 (median)" "$(median BM_DrawnFrameLevel4 ms) ms" "<= 4 ms"
+printf '%-58s %14s %s\n' "Box2D clock reads per driving frame / ns per read" "$clock_reads / $(python3 - "$work/scaling.json" <<'PY'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b["name"].startswith("BM_Box2DClockReadPair") and b.get("aggregate_name") == "median":
+        print("%.0f" % (b["real_time"] / 2))
+PY
+)" "-"
+printf '%-58s %14s %s\n' "instructions: 64 idle copies / the plain city's driving frame" "$(python3 -c "print('%.2f' % (${ir_scaled[64]} / ${ir_scaled[0]}))")" "<= 1.2"
+printf '%-58s %14s %s\n' "instructions: add / remove one block (+2 frames) / build, 64 copies" "1/$((ir_build64 / ir_add)) 1/$((ir_build64 / ir_remove))" "<= 1/50"
+printf '%-58s %14s %s\n' "  add, remove, 2 idle frames, build (instructions)" "$ir_add / $ir_remove / $ir_idle / $ir_build64" "-"
+echo
+echo "Scaling: level 4 driving with idle copies of the city (medians; instructions from callgrind)"
+python3 - "$work/scaling.json" "$(for c in 0 1 2 4 8 16 32 64; do printf '%s=%s,' $c ${ir_scaled[$c]}; done)" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))["benchmarks"]
+ir = dict(kv.split("=") for kv in sys.argv[2].strip(",").split(","))
+def med(prefix):
+    for b in data:
+        if b["name"].startswith(prefix + "/") and b.get("aggregate_name") == "median":
+            return b
+for b in data:
+    if b["name"].startswith("BM_SteadyDrivingFrameAllocations") and b.get("aggregate_name") == "median":
+        print("allocations in a steady driving frame: %g" % b["allocations_per_frame"])
+print("%6s %8s %14s %10s %10s %9s" % ("copies", "objects", "instr/frame", "us/frame", "load ms", "heap MB"))
+for c in ["0", "1", "2", "4", "8", "16", "32", "64"]:
+    f = med("BM_DrivingFrameScaled/" + c)
+    l = med("BM_LoadScaledCity/" + c)
+    print("%6s %8d %14s %10.2f %10.1f %9.1f" % (c, l["objects"], ir[c], f["real_time"] / 1000, l["real_time"], l["heap_MB"]))
+PY

@@ -32,6 +32,7 @@ struct Engine::State {
           host(options.ads),
           world(trace),
           physics(world),
+          playback(world),
           routines(world, clock, [this](std::uint32_t id) {
               const SceneManager::Operation* op = scenes.operation(id);
               return op && op->done;
@@ -46,6 +47,7 @@ struct Engine::State {
     DesktopHost host;
     World world;
     PhysicsSystem physics;
+    Playback playback;
     Scheduler scheduler;
     RoutineRunner routines;
     struct HostMessage {
@@ -195,16 +197,16 @@ void Engine::step_frame(std::optional<std::int64_t> real_ns) {
     if (c.fixed_accumulator_ns > Clock::max_fixed_per_frame_ns) c.fixed_accumulator_ns = Clock::max_fixed_per_frame_ns;
     while (c.scale > 0.0f && c.fixed_accumulator_ns >= Clock::fixed_step_ns) {
         c.fixed_accumulator_ns -= Clock::fixed_step_ns;
-        s.world.for_each_running_behaviour([](Behaviour& b) { b.on_fixed_update(); });
+        s.world.run_fixed_updates();
         s.physics.fixed_step(s.world, Clock::fixed_step_ns);
     }
     // 4. Frame hooks.
-    s.world.for_each_running_behaviour([](Behaviour& b) { b.on_update(); });
+    s.world.run_updates();
     // 5. Delayed calls; 6. routines.
     s.scheduler.run_due(s.world, c.game_ns);
     s.routines.resume_due();
     // Animation players and animator walks apply after the logic has had its say.
-    advance_playback(*this);
+    s.playback.advance(*this);
     // 7. End of frame: destroyed objects go; what the frame did can be shown now.
     s.world.flush_destroyed();
     s.frame_open = true;
@@ -305,6 +307,7 @@ void Engine::post_host_message(std::string object, std::string method, std::stri
 
 void Engine::deliver_host_messages() {
     State& s = *state_;
+    if (s.host_messages.empty()) return;  // moving an empty deque still allocates its map
     std::deque<State::HostMessage> due = std::move(s.host_messages);
     s.host_messages.clear();
     for (const auto& m : due) {

@@ -103,53 +103,58 @@ void advance_player(Engine& engine, AnimationPlayer& player) {
     }
 }
 
-// The components playback works on, found once per change of the world's structure: looking
-// them up by type through every object of the city each frame cost more than the game's logic.
-struct PlaybackParts {
-    std::uint64_t version = 0;  // 0 is never a world's version
-    std::vector<Ref<AnimationPlayer>> players;
-    std::vector<Ref<AnimatorImpl>> animators;
-    std::vector<Ref<AudioSourceImpl>> sources;
-};
-
-const PlaybackParts& parts_of(const World& world) {
-    static PlaybackParts parts;
-    if (parts.version == world.structure_version()) return parts;
-    parts = PlaybackParts{};
-    // Scene order, as a walk of the active objects would meet them.
-    world.for_each_object([&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (auto* p = dynamic_cast<AnimationPlayer*>(c.get())) parts.players.push_back(ref_to(*p));
-            if (auto* a = dynamic_cast<AnimatorImpl*>(c.get())) parts.animators.push_back(ref_to(*a));
-            if (auto* s = dynamic_cast<AudioSourceImpl*>(c.get())) parts.sources.push_back(ref_to(*s));
-        }
-    });
-    parts.version = world.structure_version();
-    return parts;
+template <class T>
+void forget(std::vector<T*>& list, const GameObject& object) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const T* c) { return &c->object() == &object; }),
+               list.end());
 }
 
 }  // namespace
 
-void advance_playback(Engine& engine) {
-    World& world = engine.world();
-    const PlaybackParts& parts = parts_of(world);
-    std::vector<Ref<AnimationPlayer>> players;
-    std::vector<Ref<AnimatorImpl>> walkers;
-    for (const auto& r : parts.players)
-        if (AnimationPlayer* p = r.get(); p && p->current >= 0 && !p->finished && p->object().active_in_hierarchy())
-            players.push_back(r);
-    for (const auto& r : parts.animators)
-        if (AnimatorImpl* a = r.get(); a && a->has_walk && a->object().active_in_hierarchy()) walkers.push_back(r);
-    for (const auto& p : players)
-        if (AnimationPlayer* player = p.get()) world.run_safely([&] { advance_player(engine, *player); });
+Playback::Playback(World& world) : world_(world) { world_.add_listener(this); }
+Playback::~Playback() { world_.remove_listener(this); }
+
+std::uint8_t Playback::kind_of(const Component& component) {
+    return kinds_.of(component, [](const Component& c) {
+        std::uint8_t kind = 0;
+        if (dynamic_cast<const AnimationPlayer*>(&c)) kind |= is_player;
+        if (dynamic_cast<const AnimatorImpl*>(&c)) kind |= is_animator;
+        if (dynamic_cast<const AudioSourceImpl*>(&c)) kind |= is_source;
+        return kind;
+    });
+}
+
+void Playback::component_added(Component& component) {
+    std::uint8_t kind = kind_of(component);
+    if (kind & is_player) World::insert_in_scene_order(players_, static_cast<AnimationPlayer*>(&component));
+    if (kind & is_animator) World::insert_in_scene_order(animators_, static_cast<AnimatorImpl*>(&component));
+    if (kind & is_source) World::insert_in_scene_order(sources_, static_cast<AudioSourceImpl*>(&component));
+}
+
+void Playback::object_removed(GameObject& object) {
+    for (const auto& c : object.components()) {
+        std::uint8_t kind = kind_of(*c);
+        if (kind & is_player) forget(players_, object);
+        if (kind & is_animator) forget(animators_, object);
+        if (kind & is_source) forget(sources_, object);
+    }
+}
+
+void Playback::advance(Engine& engine) {
+    // Who plays and who walks is settled before any clip runs (a clip may switch objects).
+    due_players_.clear();
+    due_walkers_.clear();
+    for (AnimationPlayer* p : players_)
+        if (p->current >= 0 && !p->finished && p->object().active_in_hierarchy()) due_players_.push_back(p);
+    for (AnimatorImpl* a : animators_)
+        if (a->has_walk && a->object().active_in_hierarchy()) due_walkers_.push_back(a);
+    for (AnimationPlayer* player : due_players_) world_.run_safely([&] { advance_player(engine, *player); });
     float dt = static_cast<float>(static_cast<double>(engine.clock().delta_game_ns) / 1e9);
-    for (const auto& a : walkers)
-        if (AnimatorImpl* animator = a.get()) animator->advance_walk(dt);
+    for (AnimatorImpl* animator : due_walkers_) animator->advance_walk(dt);
     // Finished one-shots leave the mixer's list.
     const std::int64_t now = engine.clock().real_ns;
-    for (const auto& r : parts.sources) {
-        AudioSourceImpl* source = r.get();
-        if (!source || source->one_shots.empty()) continue;
+    for (AudioSourceImpl* source : sources_) {
+        if (source->one_shots.empty()) continue;
         auto& shots = source->one_shots;
         shots.erase(std::remove_if(shots.begin(), shots.end(),
                                    [&](const AudioSourceImpl::OneShot& s) {

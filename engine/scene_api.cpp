@@ -39,14 +39,6 @@ void detail::null_handle(ObjectId id, std::string_view type_name) {
     throw EngineError("null handle: " + std::string(type_name) + " of '" + path + "' used after it was destroyed");
 }
 
-// ---- Component ----
-
-GameObject& Component::object() const {
-    GameObject* o = detail::resolve_object(owner_);
-    if (!o) detail::null_handle(owner_, "sr::GameObject");
-    return *o;
-}
-
 // ---- GameObject ----
 
 GameObject::GameObject(ObjectId id, std::string name) : id_(id), name_(std::move(name)) {}
@@ -56,25 +48,19 @@ std::string GameObject::path() const { return world().path_of(*this); }
 
 void GameObject::set_active(bool active) { world().set_active(*this, active); }
 
-bool GameObject::active_in_hierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_.get())
-        if (!o->active_) return false;
-    return true;
-}
-
 namespace {
 Vec3 scaled(Vec3 v, Vec3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 }  // namespace
 
 Vec3 GameObject::position() const {
-    const GameObject* parent = parent_.get();
+    const GameObject* parent = parent_object_;
     if (!parent) return local_position_;
     return add(parent->position(), parent->rotation().rotate(scaled(local_position_, parent->local_scale_)));
 }
 
 Quat GameObject::rotation() const {
-    const GameObject* parent = parent_.get();
+    const GameObject* parent = parent_object_;
     if (!parent) return local_rotation_;
     return parent->rotation() * local_rotation_;
 }
@@ -138,6 +124,7 @@ Ref<GameObject> GameObject::find_child(std::string_view child_name) const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = id_;
     component->index_ = static_cast<std::uint32_t>(components_.size());
+    component->owner_object_ = this;
     world().attach(*this, std::move(component));
 }
 

@@ -18,7 +18,15 @@ const MethodInfo& method_of(const Behaviour& b, std::string_view method, const c
 
 void Scheduler::schedule(Behaviour& behaviour, std::string_view method, std::int64_t due_ns, std::int64_t interval_ns) {
     const MethodInfo& m = method_of(behaviour, method, interval_ns < 0 ? "invoke" : "invoke_repeating");
-    calls_.emplace(Key{due_ns, next_seq_++}, Call{ref_to(behaviour), &m, interval_ns});
+    Key key{due_ns, next_seq_++};
+    Call call{ref_to(behaviour), &m, interval_ns};
+    if (spare_.empty()) {
+        calls_.emplace(key, call);
+        return;
+    }
+    spare_.key() = key;
+    spare_.mapped() = call;
+    calls_.insert(std::move(spare_));
 }
 
 void Scheduler::cancel(Behaviour& behaviour, std::string_view method) {
@@ -38,12 +46,18 @@ void Scheduler::run_due(World& world, std::int64_t now_ns) {
         auto it = calls_.begin();
         // New calls are due no earlier than now and sort after every older call due now.
         if (it->first.first > now_ns || it->first.second >= pass_seq) break;
-        Call call = it->second;
-        std::int64_t due = it->first.first;
-        calls_.erase(it);
+        auto node = calls_.extract(it);
+        Call call = node.mapped();
+        std::int64_t due = node.key().first;
         Behaviour* b = call.target.get();
+        if (b && call.interval_ns >= 0) {
+            // A repeating call goes back in under its next time, in its own node.
+            node.key() = Key{due + call.interval_ns, next_seq_++};
+            calls_.insert(std::move(node));
+        } else {
+            spare_ = std::move(node);
+        }
         if (!b) continue;  // its behaviour was destroyed
-        if (call.interval_ns >= 0) calls_.emplace(Key{due + call.interval_ns, next_seq_++}, call);
         world.run_safely([&] { call.method->call(*b, std::string()); });
     }
 }

@@ -37,6 +37,9 @@ private:
     };
     using Key = std::pair<std::int64_t, std::uint64_t>;  // due time, scheduling order
     std::map<Key, Call> calls_;
+    // The node of the last call that ran once, kept for the next call scheduled: delayed
+    // calls come and go every second, and a steady frame allocates nothing.
+    std::map<Key, Call>::node_type spare_;
     std::uint64_t next_seq_ = 0;
 };
 

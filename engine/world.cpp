@@ -77,14 +77,17 @@ Ref<GameObject> World::create_object(std::string name, Ref<GameObject> parent, b
     s.object = std::make_unique<GameObject>(id, std::move(name));
     GameObject& object = *s.object;
     object.active_ = active;
+    object.active_in_hierarchy_ = active && (!parent_object || parent_object->active_in_hierarchy_);
+    object.parent_object_ = parent_object;
     if (parent_object) {
         object.parent_ = parent_object->ref();
+        object.sibling_index_ = static_cast<std::uint32_t>(parent_object->children_.size());
         parent_object->children_.push_back(object.ref());
     } else {
+        object.sibling_index_ = static_cast<std::uint32_t>(roots_.size());
         roots_.push_back(object.ref());
     }
     if (building()) built_objects_.push_back(id);
-    order_changed();
     return object.ref();
 }
 
@@ -99,7 +102,7 @@ void World::destroy(Ref<GameObject> object) {
 void World::keep_across_loads(Ref<GameObject> object) {
     GameObject* o = object.get();
     if (!o) detail::null_handle(object.id(), "sr::GameObject");
-    if (o->parent_.get())
+    if (o->parent_object_)
         throw EngineError("keep_across_loads: '" + path_of(*o) + "' is not a root object; only roots survive loads");
     slots_[o->id_.slot].kept = true;
 }
@@ -138,7 +141,7 @@ Ref<GameObject> World::find_below(const GameObject& from, std::string_view path)
 
 std::string World::path_of(const GameObject& object) const {
     std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o; o = o->parent_.get()) chain.push_back(o);
+    for (const GameObject* o = &object; o; o = o->parent_object_) chain.push_back(o);
     std::string path;
     for (std::size_t i = chain.size(); i-- > 0;) {
         path += chain[i]->name_;
@@ -147,9 +150,35 @@ std::string World::path_of(const GameObject& object) const {
     return path;
 }
 
-std::uint64_t World::next_structure_version() {
-    static std::uint64_t last = 0;
-    return ++last;
+bool World::scene_before(const GameObject& a, const GameObject& b) {
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_object_; o = o->parent_object_) ++d;
+        return d;
+    };
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    int dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx) x = x->parent_object_;
+    for (; dy > dx; --dy) y = y->parent_object_;
+    if (x == y) return x == &a && &a != &b;  // an ancestor comes before what lies below it
+    while (x->parent_object_ != y->parent_object_) {
+        x = x->parent_object_;
+        y = y->parent_object_;
+    }
+    return x->sibling_index_ < y->sibling_index_;
+}
+
+bool World::scene_before(const Component& a, const Component& b) {
+    const GameObject& oa = a.object();
+    const GameObject& ob = b.object();
+    if (&oa == &ob) return a.component_index() < b.component_index();
+    return scene_before(oa, ob);
+}
+
+void World::add_listener(WorldListener* listener) { listeners_.push_back(listener); }
+void World::remove_listener(WorldListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
 void World::visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const {
@@ -207,6 +236,7 @@ void World::abandon_build() {
 Behaviour& World::add_behaviour(GameObject& object, const ClassInfo& info) {
     std::unique_ptr<Behaviour> b = info.create();
     b->class_info_ = &info;
+    b->own_hooks_ = info.hooks;
     Behaviour& ref = *b;
     object.attach(std::move(b));
     return ref;
@@ -214,29 +244,36 @@ Behaviour& World::add_behaviour(GameObject& object, const ClassInfo& info) {
 
 void World::report_error(std::string_view text) { trace_.event("error").str("text", text); }
 
-bool World::run_safely(const std::function<void()>& code) {
+namespace {
+// The logic's code, with its errors turned into "error" events (the frame goes on).
+template <class F>
+bool guarded(World& world, F&& code) {
     try {
         code();
         return true;
     } catch (const LogicError& e) {
-        report_error(e.what());
+        world.report_error(e.what());
     } catch (const EngineError& e) {
-        report_error(e.what());
+        world.report_error(e.what());
     }
     return false;
 }
+}  // namespace
+
+bool World::run_safely(const std::function<void()>& code) { return guarded(*this, code); }
 
 void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     object.components_.push_back(std::move(component));
-    order_changed();
+    for (WorldListener* l : listeners_) l->component_added(c);
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     if (!b->class_info_) b->class_info_ = BehaviourRegistry::instance().find(std::type_index(typeid(*b)));
+    behaviour_added(*b);
     if (!building() && object.active_in_hierarchy()) {
         b->created_ = true;
         pending_starts_.push_back(ref_to(*b));
-        run_safely([b] { b->on_create(); });
+        guarded(*this, [b] { b->on_create(); });
     }
 }
 
@@ -253,77 +290,106 @@ void World::create_subtree(GameObject& object) {
         if (!b || b->created_ || !b->object().active_in_hierarchy()) continue;
         b->created_ = true;
         pending_starts_.push_back(r);
-        run_safely([b] { b->on_create(); });
+        guarded(*this, [b] { b->on_create(); });
     }
 }
 
 void World::run_starts() {
-    std::vector<Ref<Behaviour>> waiting;
+    if (pending_starts_.empty()) return;
+    // Behaviours created by a start hook start in this same pass (the loop reads the size anew).
+    still_waiting_.clear();
     for (std::size_t i = 0; i < pending_starts_.size(); ++i) {
         Ref<Behaviour> r = pending_starts_[i];
         Behaviour* b = r.get();
         if (!b || b->started_) continue;
-        if (!b->enabled_ || !b->object().active_in_hierarchy()) {
-            waiting.push_back(r);
+        if (!b->enabled_ || !b->object().active_in_hierarchy_) {
+            still_waiting_.push_back(r);
             continue;
         }
         b->started_ = true;
-        run_safely([b] { b->on_start(); });
+        guarded(*this, [b] { b->on_start(); });
     }
-    pending_starts_ = std::move(waiting);
+    pending_starts_.swap(still_waiting_);
+    still_waiting_.clear();
 }
 
-void World::for_each_running_behaviour(const std::function<void(Behaviour&)>& visit) {
-    if (snapshot_version_ != structure_version_) {
-        running_snapshot_.clear();
-        for_each_object([&](GameObject& o) {
-            for (const auto& c : o.components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) running_snapshot_.push_back(ref_to(*b));
-        });
-        snapshot_version_ = structure_version_;
-    }
-    std::vector<Ref<Behaviour>> pass = running_snapshot_;  // hooks may change the world
-    for (const auto& r : pass) {
-        Behaviour* b = r.get();
-        if (!b || !b->enabled_ || !b->started_ || !b->object().active_in_hierarchy()) continue;
-        run_safely([&] { visit(*b); });
+void World::behaviour_added(Behaviour& b) {
+    if (b.own_hooks_ & detail::hook_update) insert_in_scene_order(update_hooks_, &b);
+    if (b.own_hooks_ & detail::hook_fixed_update) insert_in_scene_order(fixed_update_hooks_, &b);
+}
+
+void World::behaviour_removed(Behaviour& b) {
+    for (auto* list : {&update_hooks_, &fixed_update_hooks_}) {
+        auto it = std::find(list->begin(), list->end(), &b);
+        if (it != list->end()) list->erase(it);
     }
 }
 
-void World::call_hooks(GameObject& object, const std::function<void(Behaviour&)>& hook) {
-    std::vector<Ref<Behaviour>> targets;
+void World::run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+    // Hooks may add behaviours (and so change the list): the pass runs over a copy. Passes do
+    // not nest (hooks cannot run a frame), so one buffer serves them all.
+    pass_.assign(list.begin(), list.end());
+    for (Behaviour* b : pass_) {
+        if (!b->enabled_ || !b->started_ || !b->object().active_in_hierarchy_) continue;
+        guarded(*this, [&] { (b->*hook)(); });
+    }
+    pass_.clear();
+}
+
+void World::run_fixed_updates() { run_hook_list(fixed_update_hooks_, &Behaviour::on_fixed_update); }
+void World::run_updates() { run_hook_list(update_hooks_, &Behaviour::on_update); }
+
+template <class Hook>
+void World::call_hooks(GameObject& object, std::uint8_t hook_bit, Hook hook) {
+    // The receivers are chosen before any of them runs; the stack keeps a nested dispatch apart.
+    const std::size_t base = dispatch_stack_.size();
     for (const auto& c : object.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled_ && b->created_) targets.push_back(ref_to(*b));
-    for (const auto& r : targets)
-        if (Behaviour* b = r.get()) run_safely([&] { hook(*b); });
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && (b->own_hooks_ & hook_bit) && b->enabled_ && b->created_)
+            dispatch_stack_.push_back(b);
+    for (std::size_t i = base; i < dispatch_stack_.size(); ++i) {
+        Behaviour* b = dispatch_stack_[i];
+        guarded(*this, [&] { hook(*b); });
+    }
+    dispatch_stack_.resize(base);
 }
 
 void World::dispatch_trigger_enter(GameObject& object, Collider& other) {
-    call_hooks(object, [&](Behaviour& b) { b.on_trigger_enter(other); });
+    call_hooks(object, detail::hook_trigger_enter, [&](Behaviour& b) { b.on_trigger_enter(other); });
 }
 void World::dispatch_trigger_stay(GameObject& object, Collider& other) {
-    call_hooks(object, [&](Behaviour& b) { b.on_trigger_stay(other); });
+    call_hooks(object, detail::hook_trigger_stay, [&](Behaviour& b) { b.on_trigger_stay(other); });
 }
 void World::dispatch_collision_enter(GameObject& object, Collider& other) {
-    call_hooks(object, [&](Behaviour& b) { b.on_collision_enter(other); });
+    call_hooks(object, detail::hook_collision_enter, [&](Behaviour& b) { b.on_collision_enter(other); });
+}
+
+// Sets the cached flag through the subtree (an inactive child keeps its own subtree hidden)
+// and notes every object whose flag changed, parents first.
+void World::set_subtree_activity(GameObject& object, bool active) {
+    object.active_in_hierarchy_ = active;
+    switched_.push_back(&object);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        if (GameObject* c = object.children_[i].get(); c && c->active_) set_subtree_activity(*c, active);
 }
 
 void World::set_active(GameObject& object, bool active, bool traced) {
-    bool was = object.active_in_hierarchy();
+    bool was = object.active_in_hierarchy_;
     object.active_ = active;
     if (traced)
         if (auto ev = trace_.event("active")) ev.str("path", path_of(object)).boolean("value", active);
-    bool now = object.active_in_hierarchy();
-    if (!was && now) create_subtree(object);
-    if (was && !now) {
-        // Everything below that was showing stops showing.
-        std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            deactivated(o);
-            for (std::size_t i = 0; i < o.children_.size(); ++i)
-                if (GameObject* c = o.children_[i].get(); c && c->active_) walk(*c);
-        };
-        walk(object);
+    bool now = active && (!object.parent_object_ || object.parent_object_->active_in_hierarchy_);
+    if (was == now) return;
+    // The flags change before anything hears of it, so every hook sees the new state; a nested
+    // switch (from a creation hook) works above this one's entries.
+    const std::size_t base = switched_.size();
+    set_subtree_activity(object, now);
+    for (std::size_t i = base; i < switched_.size(); ++i) {
+        GameObject& o = *switched_[i];
+        for (WorldListener* l : listeners_) l->activity_changed(o);
+        if (!now) deactivated(o);  // everything below that was showing stops showing
     }
+    switched_.resize(base);
+    if (now) create_subtree(object);
 }
 
 void World::deactivated(GameObject& object) {
@@ -342,7 +408,7 @@ void World::add_deactivate_listener(std::function<void(GameObject&)> listener) {
 }
 
 void World::set_pose_from_physics(GameObject& object, Vec3 world_position, Quat world_rotation) {
-    GameObject* parent = object.parent_.get();
+    GameObject* parent = object.parent_object_;
     if (!parent) {
         object.local_position_ = world_position;
         object.local_rotation_ = world_rotation.normalized();
@@ -372,15 +438,18 @@ void World::remove_now(ObjectId id) {
     });
     for (ObjectId sid : subtree)
         if (GameObject* o = get(sid)) deactivated(*o);
-    if (GameObject* parent = object->parent_.get()) {
-        auto& kids = parent->children_;
-        kids.erase(std::remove_if(kids.begin(), kids.end(), [&](const Ref<GameObject>& r) { return r.id() == id; }),
-                   kids.end());
-    } else {
-        roots_.erase(
-            std::remove_if(roots_.begin(), roots_.end(), [&](const Ref<GameObject>& r) { return r.id() == id; }),
-            roots_.end());
+    for (ObjectId sid : subtree) {
+        GameObject& o = *get(sid);
+        for (WorldListener* l : listeners_) l->object_removed(o);
+        for (const auto& c : o.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviour_removed(*b);
     }
+    // Out of its parent's children (or the roots); the siblings after it move up one place.
+    std::vector<Ref<GameObject>>& siblings = object->parent_object_ ? object->parent_object_->children_ : roots_;
+    std::size_t at = object->sibling_index_;
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < siblings.size(); ++i)
+        if (GameObject* o = siblings[i].get()) o->sibling_index_ = static_cast<std::uint32_t>(i);
     // Children first, so no component outlives its object's parent.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         Slot& s = slots_[it->slot];
@@ -390,7 +459,6 @@ void World::remove_now(ObjectId id) {
         dying.reset();
         free_slots_.push_back(it->slot);
     }
-    order_changed();
 }
 
 void World::flush_destroyed() {

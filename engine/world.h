@@ -7,12 +7,15 @@
 // bookkeeping (creation, start), scene order, and the safe way to run a behaviour's code:
 // a LogicError or EngineError thrown by a hook becomes an "error" trace event and the frame
 // goes on.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/reflection.h"
@@ -22,6 +25,41 @@ namespace sr {
 
 class Trace;
 class Collider;
+
+// What a system that keeps its own lists of components hears from the world, so it changes
+// only the entries of what changed instead of walking the scene.
+class WorldListener {
+public:
+    virtual ~WorldListener() = default;
+    // A component was attached (during a scene build too, before its fields are set).
+    virtual void component_added(Component& /*component*/) {}
+    // Something the listener reads of the component changed (a body held or freed, a trigger flag).
+    virtual void component_changed(Component& /*component*/) {}
+    // The object's active-in-hierarchy flag changed; called once per object of the subtree.
+    virtual void activity_changed(GameObject& /*object*/) {}
+    // The object is about to go, its components with it; called once per object of a removed
+    // subtree, parents first.
+    virtual void object_removed(GameObject& /*object*/) {}
+};
+
+// What a listener makes of a component, remembered per dynamic type so that a scene of
+// thousands of components costs one type check each instead of a chain of dynamic casts.
+template <class Kind>
+class KindCache {
+public:
+    template <class Classify>
+    Kind of(const Component& component, Classify classify) {
+        const std::type_info* type = &typeid(component);
+        for (const auto& entry : entries_)
+            if (entry.first == type) return entry.second;
+        Kind kind = classify(component);
+        entries_.emplace_back(type, kind);
+        return kind;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, Kind>> entries_;
+};
 
 class World {
 public:
@@ -69,8 +107,25 @@ public:
             return false;
         });
     }
-    // Bumped whenever an object or component is added or removed, so systems can cache.
-    std::uint64_t structure_version() const { return structure_version_; }
+    // Whether a comes before b in scene order (a parent before its children, siblings in order).
+    static bool scene_before(const GameObject& a, const GameObject& b);
+    // The same for components: by object, then by place on the object.
+    static bool scene_before(const Component& a, const Component& b);
+    // Puts a component into a list kept in scene order (at the end, the common case, is cheap).
+    template <class T>
+    static void insert_in_scene_order(std::vector<T*>& list, T* component) {
+        auto before = [](const T* x, const T* y) { return scene_before(*x, *y); };
+        if (list.empty() || before(list.back(), component))
+            list.push_back(component);
+        else
+            list.insert(std::upper_bound(list.begin(), list.end(), component, before), component);
+    }
+    // Systems that keep lists of components; a listener must outlive the world or remove itself.
+    void add_listener(WorldListener* listener);
+    void component_changed(Component& component) {
+        for (WorldListener* l : listeners_) l->component_changed(component);
+    }
+    void remove_listener(WorldListener* listener);
 
     // ---- Scene building ----
     // While building, creation hooks wait and effects are not traced; end_build runs the
@@ -93,9 +148,11 @@ public:
     void create_subtree(GameObject& object);
     // Start hooks of every behaviour created but not started (enabled, on an active object).
     void run_starts();
-    // Every enabled, started behaviour on an active object, in scene order (a snapshot: ones
-    // added during the pass wait for the next).
-    void for_each_running_behaviour(const std::function<void(Behaviour&)>& visit);
+    // The fixed-step or frame hook of every enabled, started behaviour on an active object
+    // whose class overrides it, in scene order (a snapshot: ones added during the pass wait
+    // for the next).
+    void run_fixed_updates();
+    void run_updates();
 
     // Trigger and collision hooks on every enabled, started behaviour of the object.
     void dispatch_trigger_enter(GameObject& object, Collider& other);
@@ -141,12 +198,14 @@ private:
     void logic_moved(GameObject& object);
     void deactivated(GameObject& object);
     void remove_now(ObjectId id);
-    void order_changed() { structure_version_ = next_structure_version(); }
-    // Versions are unique across worlds, so a cache keyed by one never takes a new world for an old one.
-    static std::uint64_t next_structure_version();
     void visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const;
     bool visit_active_from(GameObject& object, const std::function<bool(GameObject&)>& visit) const;
-    void call_hooks(GameObject& object, const std::function<void(Behaviour&)>& hook);
+    template <class Hook>
+    void call_hooks(GameObject& object, std::uint8_t hook_bit, Hook hook);
+    void run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+    void behaviour_added(Behaviour& behaviour);
+    void behaviour_removed(Behaviour& behaviour);
+    void set_subtree_activity(GameObject& object, bool active);
 
     static World* current_;
     Trace& trace_;
@@ -156,9 +215,14 @@ private:
     std::vector<Ref<GameObject>> roots_;
     std::vector<ObjectId> destroy_queue_;
     std::vector<Ref<Behaviour>> pending_starts_;
-    std::vector<Ref<Behaviour>> running_snapshot_;
-    std::uint64_t snapshot_version_ = ~0ull;
-    std::uint64_t structure_version_ = next_structure_version();
+    std::vector<Ref<Behaviour>> still_waiting_;  // scratch of run_starts
+    // The behaviours whose class overrides the frame or the fixed-step hook, in scene order.
+    std::vector<Behaviour*> update_hooks_;
+    std::vector<Behaviour*> fixed_update_hooks_;
+    std::vector<Behaviour*> pass_;            // the snapshot of the pass running
+    std::vector<Behaviour*> dispatch_stack_;  // the behaviours a trigger or collision goes to
+    std::vector<GameObject*> switched_;       // objects whose activity just changed
+    std::vector<WorldListener*> listeners_;
     int building_ = 0;
     std::vector<ObjectId> built_objects_;
     std::vector<std::function<void(GameObject&)>> pose_listeners_;

@@ -14,7 +14,7 @@ namespace sr {
 class Collider : public Component {
 public:
     bool is_trigger() const { return trigger_; }
-    void set_trigger(bool trigger) { trigger_ = trigger; }
+    void set_trigger(bool trigger);
 
 protected:
     bool trigger_ = false;

@@ -137,6 +137,7 @@ public:
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Behaviour>()> create;
+    std::uint8_t hooks = detail::every_hook;  // which hooks the class overrides (detail::own_hooks)
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<Need> needs;
@@ -208,6 +209,7 @@ public:
         info->name = class_name;
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
+        info->hooks = detail::own_hooks<T>();
         Describe<T> d(*info);
         T::describe(d);
         insert(std::move(info));

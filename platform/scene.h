@@ -15,9 +15,11 @@
 //   on_update / on_fixed_update   for enabled behaviours on active objects
 //   on_trigger_enter / on_trigger_stay / on_collision_enter   on the behaviours of both
 //               objects involved, given the other side's collider
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
@@ -29,19 +31,40 @@ namespace sr {
 class Collider;
 class Camera;
 class ClassInfo;
+class Behaviour;
+
+namespace detail {
+// The hooks a behaviour class overrides, so the engine visits only the behaviours with
+// something to do in each pass (a hook left at its default does nothing).
+enum HookBits : std::uint8_t {
+    hook_update = 1,
+    hook_fixed_update = 2,
+    hook_trigger_enter = 4,
+    hook_trigger_stay = 8,
+    hook_collision_enter = 16,
+    every_hook = 31,
+};
+template <class T>
+std::uint8_t own_hooks();
+}  // namespace detail
 
 class Component {
 public:
     virtual ~Component() = default;
     Ref<GameObject> game_object() const { return Ref<GameObject>(owner_, 0); }
-    // The owning object; an engine error if it is gone (it never is while the component runs).
-    GameObject& object() const;
+    // The owning object; an engine error before the component is attached (an object
+    // outlives its components, so it is never gone while the component runs).
+    GameObject& object() const {
+        if (!owner_object_) detail::null_handle(owner_, "sr::GameObject");
+        return *owner_object_;
+    }
     std::uint32_t component_index() const { return index_; }
 
 private:
     friend class GameObject;
     ObjectId owner_{};
     std::uint32_t index_ = 0;
+    GameObject* owner_object_ = nullptr;
 };
 
 template <class T>
@@ -69,7 +92,8 @@ public:
     // the object's routines. Both are traced as "active".
     void set_active(bool active);
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    // Kept by the world whenever this object or a parent is switched on or off.
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
 
     // Transform. World values compose the parent chain; setting them on a body moves the body.
     Vec3 position() const;
@@ -110,6 +134,7 @@ public:
     T& add_component(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        if constexpr (std::is_base_of_v<Behaviour, T>) set_own_hooks(component, detail::own_hooks<T>());
         attach(std::move(owned));
         return component;
     }
@@ -117,11 +142,15 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> component);  // wires it and runs creation when due
+    static void set_own_hooks(Behaviour& behaviour, std::uint8_t hooks);
 
     ObjectId id_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool active_in_hierarchy_ = true;
+    std::uint32_t sibling_index_ = 0;      // place among the parent's children (or the roots)
+    GameObject* parent_object_ = nullptr;  // the parent outlives its children
     Vec3 local_position_{};
     Quat local_rotation_{};
     Vec3 local_scale_{1, 1, 1};
@@ -160,11 +189,59 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
+    std::uint8_t own_hooks_ = detail::every_hook;  // unknown classes are visited for every hook
     const ClassInfo* class_info_ = nullptr;
 };
+
+inline void GameObject::set_own_hooks(Behaviour& behaviour, std::uint8_t hooks) { behaviour.own_hooks_ = hooks; }
+
+namespace detail {
+// A hook counts as overridden unless it is provably Behaviour's own default: a hook declared
+// private in the class cannot be named here and so is visited.
+template <class T, class = void>
+struct default_update : std::false_type {};
+template <class T>
+struct default_update<T, std::enable_if_t<std::is_same_v<decltype(&T::on_update), void (Behaviour::*)()>>>
+    : std::true_type {};
+template <class T, class = void>
+struct default_fixed_update : std::false_type {};
+template <class T>
+struct default_fixed_update<T, std::enable_if_t<std::is_same_v<decltype(&T::on_fixed_update), void (Behaviour::*)()>>>
+    : std::true_type {};
+template <class T, class = void>
+struct default_trigger_enter : std::false_type {};
+template <class T>
+struct default_trigger_enter<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::on_trigger_enter), void (Behaviour::*)(Collider&)>>>
+    : std::true_type {};
+template <class T, class = void>
+struct default_trigger_stay : std::false_type {};
+template <class T>
+struct default_trigger_stay<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::on_trigger_stay), void (Behaviour::*)(Collider&)>>>
+    : std::true_type {};
+template <class T, class = void>
+struct default_collision_enter : std::false_type {};
+template <class T>
+struct default_collision_enter<
+    T, std::enable_if_t<std::is_same_v<decltype(&T::on_collision_enter), void (Behaviour::*)(Collider&)>>>
+    : std::true_type {};
+
+template <class T>
+std::uint8_t own_hooks() {
+    std::uint8_t hooks = 0;
+    if (!default_update<T>::value) hooks |= hook_update;
+    if (!default_fixed_update<T>::value) hooks |= hook_fixed_update;
+    if (!default_trigger_enter<T>::value) hooks |= hook_trigger_enter;
+    if (!default_trigger_stay<T>::value) hooks |= hook_trigger_stay;
+    if (!default_collision_enter<T>::value) hooks |= hook_collision_enter;
+    return hooks;
+}
+}  // namespace detail
 
 // The first component of type T on an active object of the open scene (scene order: depth
 // first, children in order), or null.

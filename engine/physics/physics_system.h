@@ -2,10 +2,12 @@
 // The physics of the ground plane on Box2D, owned by the engine.
 //
 // Every fixed step, fixed_step:
-//  1. syncs Box2D with the world: a body for each active object with a RigidBody (dynamic, or
-//     kinematic while held: it stands still), a static body for each solid collider outside
-//     any rigid body, fixtures for the solid colliders of active objects; positions the logic
-//     set since the last step (teleports) are pushed to the bodies;
+//  1. syncs Box2D with what changed in the world since the last step (components added,
+//     objects removed or switched on or off, poses set, bodies held or freed, trigger flags):
+//     a body for each active object with a RigidBody (dynamic, or kinematic while held: it
+//     stands still), the static ground body for each solid collider outside any rigid body,
+//     fixtures for the solid colliders of active objects; positions the logic set since the
+//     last step (teleports) are pushed to the bodies;
 //  2. drives the vehicles (VehicleDrive) from the engine's Input and the on-screen controls;
 //  3. steps Box2D and writes the moving bodies' poses back without tracing;
 //  4. finds trigger overlaps itself (not through Box2D contacts, so that a held vehicle in a

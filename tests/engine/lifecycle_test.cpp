@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/errors.h"
 #include "probe.h"
 
@@ -57,6 +59,95 @@ TEST(Lifecycle, InactiveParentHidesChildrenFromHooks) {
     rig.engine->find("Parent")->set_active(false);
     rig.engine->run_frame();
     EXPECT_TRUE(log().empty());
+}
+
+// The frame hooks run from a list of the behaviours that override them, filtered by a kept
+// active-in-hierarchy flag: whatever way a behaviour comes under an inactive parent, it joins
+// the frame when the parent (or a grandparent) is switched on, and leaves it when switched off.
+TEST(Lifecycle, BehaviourUnderAnInactiveParentJoinsTheFrameWhenTheParentIsSwitchedOn) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> put_kid;  // under Top/Middle, Top switched off
+    };
+    const Case cases[] = {
+        {"kid switched on while the parent is off",
+         [](Rig& rig) {
+             rig.probe("Kid", "K", rig.engine->find("Top/Middle"), false);
+             rig.engine->run_frames(2);
+             rig.engine->find("Top/Middle/Kid")->set_active(true);
+         }},
+        {"behaviour added while the parent is off",
+         [](Rig& rig) { rig.probe("Kid", "K", rig.engine->find("Top/Middle")); }},
+        {"middle switched off and on while the top is off",
+         [](Rig& rig) {
+             rig.probe("Kid", "K", rig.engine->find("Top/Middle"));
+             rig.engine->find("Top/Middle")->set_active(false);
+             rig.engine->run_frames(2);
+             rig.engine->find("Top/Middle")->set_active(true);
+         }},
+        {"behaviour disabled and enabled while the parent is off",
+         [](Rig& rig) {
+             Probe& kid = rig.probe("Kid", "K", rig.engine->find("Top/Middle"));
+             kid.set_enabled(false);
+             rig.engine->run_frames(2);
+             kid.set_enabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.engine->register_scene("S", [](Engine& e) { e.create_object("Middle", e.create_object("Top")); });
+        rig.engine->open_scene("S");
+        rig.engine->find("Top")->set_active(false);
+        c.put_kid(rig);
+        rig.engine->run_frames(3);
+        EXPECT_EQ(log(), Log{});
+        EXPECT_FALSE(rig.engine->find("Top/Middle/Kid")->active_in_hierarchy());
+        rig.engine->find("Top")->set_active(true);
+        EXPECT_TRUE(rig.engine->find("Top/Middle/Kid")->active_in_hierarchy());
+        rig.engine->run_frame();
+        EXPECT_EQ(no_fixed(), (Log{"K:create", "K:start", "K:update"}));
+        log().clear();
+        rig.engine->find("Top")->set_active(false);
+        rig.engine->run_frames(3);
+        EXPECT_EQ(log(), Log{});
+    }
+}
+
+// A behaviour added at run time to an object early in the scene takes its place in the
+// frame by scene order, not by when it came.
+TEST(Lifecycle, FrameHooksKeepSceneOrderForBehavioursAddedLater) {
+    Rig rig;
+    rig.engine->register_scene("S", [&](Engine& e) {
+        e.create_object("First");
+        rig.probe("Second", "B");
+    });
+    rig.engine->open_scene("S");
+    Ref<GameObject> late = rig.engine->create_object("Late", rig.engine->find("First"));
+    late->add_component<Probe>().label = "A";
+    rig.probe("Last", "C");
+    rig.engine->run_frame();
+    // Starts come in the order of creation, frame hooks in scene order.
+    EXPECT_EQ(no_fixed(), (Log{"B:create", "P:create", "P:create", "B:start", "A:start", "C:start", "A:update",
+                               "B:update", "C:update"}));
+}
+
+// A hook the class declares private cannot be told apart from the default: it is called.
+class PrivateHook : public Behaviour {
+public:
+    static void describe(Describe<PrivateHook>&) {}
+    int updates = 0;
+
+private:
+    void on_update() override { ++updates; }
+};
+
+TEST(Lifecycle, AHookDeclaredPrivateStillRuns) {
+    Rig rig;
+    rig.engine->register_scene("S", [](Engine& e) { e.create_object("A")->add_component<PrivateHook>(); });
+    rig.engine->open_scene("S");
+    rig.engine->run_frames(2);
+    EXPECT_EQ(rig.engine->find("A")->find_component<PrivateHook>()->updates, 2);
 }
 
 TEST(Lifecycle, AddedAtRunTimeCreatesInsideTheCallAndStartsNextFrame) {

@@ -38,6 +38,29 @@ TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
               "null handle: sr::GameObject of 'Door' used after it was destroyed");
 }
 
+TEST(Objects, AHandleToADestroyedObjectStaysNullWhenItsSlotIsReused) {
+    Rig rig;
+    Ref<GameObject> old = create_object("Old");
+    Ref<Probe> old_probe = ref_to(old->add_component<Probe>());
+    const std::uint32_t slot = old.id().slot;
+    destroy(old);
+    rig.engine->run_frame();
+    // Freed slots are reused oldest first: make objects until the old one's slot is taken.
+    Ref<GameObject> fresh;
+    for (int i = 0; i < 1000 && !(fresh && fresh.id().slot == slot); ++i) {
+        fresh = create_object("New");
+        fresh->add_component<Probe>();
+    }
+    ASSERT_EQ(fresh.id().slot, slot);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(old == nullptr);
+    EXPECT_FALSE(old == fresh);
+    // The new object has a probe at the same place on it; the old handle still finds nothing.
+    EXPECT_TRUE(ref_to(*fresh->find_component<Probe>()));
+    EXPECT_FALSE(old_probe);
+    EXPECT_NE(error_of([&] { old_probe->Tick(); }).find("used after it was destroyed"), std::string::npos);
+}
+
 TEST(Objects, AHandleFromAnEarlierEngineResolvesToNull) {
     Ref<GameObject> old;
     {

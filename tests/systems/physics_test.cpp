@@ -241,6 +241,104 @@ TEST(Collisions, ABeginReachesBothSidesOnce) {
     EXPECT_NEAR(rig.engine->find("Bus")->position().z, 14.5f, 0.1f);
 }
 
+// A solid collider switched off lets the bus through and begins no contact; switched back on
+// where the bus touches it, it begins one anew. Off and on again between two steps, it never
+// left: its contact goes on and begins nothing.
+TEST(Collisions, AColliderSwitchedOffAndOnKeepsItsContactsRight) {
+    struct Case {
+        const char* name;
+        const char* toggled;  // the object switched off and on
+    };
+    const Case cases[] = {{"the wall", "Wall"}, {"the bus's child shell", "Bus/Shell"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemsRig rig;
+        rig.open([](Engine& e) {
+            Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+            bus->add_component<RigidBody>();
+            bus->add_component<VehicleDrive>();
+            box(*probed(e, "Shell", 0, 0, 0, bus), 3, 10, false);
+            box(*probed(e, "Wall", 0, 20), 30, 1, false);
+        });
+        Engine& e = *rig.engine;
+        e.input().set_key("up", true);
+        e.run_frames(240);
+        ASSERT_EQ(heard("Wall"), Lines{"hit Shell"});
+        // Off and on before the next step: the contact simply goes on.
+        e.find(c.toggled)->set_active(false);
+        e.find(c.toggled)->set_active(true);
+        e.run_frames(30);
+        EXPECT_EQ(heard("Wall"), Lines{"hit Shell"});
+        // Off for a while: nothing begins; back on while touching: one new begin.
+        e.input().set_key("up", false);
+        e.find(c.toggled)->set_active(false);
+        e.run_frames(30);
+        EXPECT_EQ(heard("Wall"), Lines{"hit Shell"});
+        e.find(c.toggled)->set_active(true);
+        e.run_frames(3);
+        EXPECT_EQ(heard("Wall"), (Lines{"hit Shell", "hit Shell"}));
+        EXPECT_EQ(rig.errors(), Lines{});
+    }
+}
+
+// Objects and components added while the scene runs are taken up by the next step alone.
+TEST(Triggers, AZoneAddedAtRunTimeOverTheBusGivesAnEntry) {
+    ZoneScene rig;
+    rig.engine->run_frames(6);
+    box(*probed(*rig.engine, "Late zone", 0, 0), 6, 12, true);
+    rig.engine->run_frames(3);
+    EXPECT_EQ(heard("Late zone"), (Lines{"enter Bus", "stay Bus"}));
+    EXPECT_EQ(heard("Bus"), (Lines{"enter Late zone", "stay Late zone"}));
+}
+
+TEST(Triggers, ASolidBoxMadeATriggerReportsOverlaps) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        box(*bus, 3, 10, false);
+        box(*probed(e, "Zone", 0, 40), 6, 12, false);
+    });
+    rig.engine->run_frames(3);
+    rig.engine->find("Zone")->find_component<BoxCollider>()->set_trigger(true);
+    rig.engine->run_frames(3);
+    rig.engine->find("Bus")->set_position({0, 0, 40});
+    rig.engine->run_frames(3);
+    EXPECT_EQ(heard("Zone"), (Lines{"enter Bus", "stay Bus"}));
+}
+
+TEST(Collisions, ABodyAddedAboveASolidBoxCarriesIt) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        box(*probed(e, "Shell", 0, 0, 0, probed(e, "Bus", 0, 0)), 3, 10, false);
+        box(*probed(e, "Wall", 0, 20), 30, 1, false);
+    });
+    rig.engine->run_frames(3);
+    GameObject& bus = *rig.engine->find("Bus");
+    bus.add_component<VehicleDrive>();
+    bus.add_component<RigidBody>();
+    rig.engine->input().set_key("up", true);
+    rig.engine->run_frames(240);
+    EXPECT_EQ(heard("Wall"), Lines{"hit Shell"});
+    EXPECT_NEAR(bus.position().z, 14.5f, 0.1f);
+}
+
+TEST(Collisions, AWallSwitchedOffLetsTheBusThrough) {
+    SystemsRig rig;
+    rig.open([](Engine& e) {
+        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+        bus->add_component<RigidBody>();
+        bus->add_component<VehicleDrive>();
+        box(*bus, 3, 10, false);
+        box(*probed(e, "Wall", 0, 20), 30, 1, false);
+    });
+    rig.engine->find("Wall")->set_active(false);
+    rig.engine->input().set_key("up", true);
+    rig.engine->run_frames(240);
+    EXPECT_TRUE(hits(heard("Bus")).empty());
+    EXPECT_GT(rig.engine->find("Bus")->position().z, 30.0f);
+}
+
 TEST(Collisions, AndTriggersOfAChildColliderAlsoReachTheBody) {
     SystemsRig rig;
     rig.open([](Engine& e) {

@@ -20,9 +20,15 @@ void FirstRunHint::on_create() {
 }
 
 void FirstRunHint::on_update() {
+    // The controls in play are looked up again only when they go (a vehicle switched): a search
+    // of the whole scene every frame cost more than the rest of the frame.
+    if (!controls_ || !controls_->game_object()->active_in_hierarchy())
+        controls_ = find_first_active<OnScreenControls>();
     // The scheme can change under the hint (the settings' starting scheme, the scheme button).
-    Ref<OnScreenControls> controls = find_first_active<OnScreenControls>();
-    Line->set_text(how_to_drive(controls ? controls->scheme() : 0));
+    int scheme = controls_ ? controls_->scheme() : 0;
+    if (scheme == shown_scheme_) return;
+    shown_scheme_ = scheme;
+    Line->set_text(how_to_drive(scheme));
 }
 
 void FirstRunHint::Dismiss() {

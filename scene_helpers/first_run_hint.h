@@ -6,6 +6,7 @@
 #include "platform/reflection.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
 
 namespace sr {
 
@@ -21,6 +22,10 @@ public:
     static std::string how_to_drive(int scheme);
 
     static void describe(Describe<FirstRunHint>& d);
+
+private:
+    Ref<OnScreenControls> controls_;
+    int shown_scheme_ = -1;  // the scheme whose lines are shown; none yet
 };
 
 }  // namespace sr

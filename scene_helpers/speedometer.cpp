@@ -21,7 +21,12 @@ void Speedometer::on_fixed_update() {
     Vec3 now = vehicle->position();
     if (vehicle == measured_) {
         float speed = std::hypot(now.x - last_.x, now.z - last_.z) / fixed_step;
-        if (speed < placed_speed) Readout->set_text(reading(speed));
+        // The text is made only when the shown number changes: a steady drive allocates nothing.
+        long kmh = std::lround(speed * 3.6f);
+        if (speed < placed_speed && kmh != shown_kmh_) {
+            shown_kmh_ = kmh;
+            Readout->set_text(reading(speed));
+        }
     }
     measured_ = vehicle;
     last_ = now;

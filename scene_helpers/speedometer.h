@@ -26,6 +26,7 @@ public:
 private:
     Ref<GameObject> measured_;
     Vec3 last_{};
+    long shown_kmh_ = -1;  // the number on the readout; none yet
 };
 
 }  // namespace sr

@@ -44,38 +44,10 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptySceneFrame)->Iterations(100'000)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Eastward along the lane where level 4 starts, put back at the start every 3 s of game time
-// so the bus stays on the road at speed.
+// Eastward along the lane where level 4 starts, at full throttle.
 void BM_GameplayFrameDriving(benchmark::State& state) {
     auto game = level_four(default_content_dir());
-    Engine& e = game->engine;
-    e.input().set_key("up", true);
-    const VehicleDrive& drive = *e.find("BigBus")->find_component<VehicleDrive>();
-    double speeds = 0;
-    int laps = 0;
-    int since_start = 0;
-    std::uint64_t allocations = 0;
-    CALLGRIND_START_INSTRUMENTATION;
-    for (auto _ : state) {
-        if (++since_start == 180) {
-            state.PauseTiming();
-            speeds += std::fabs(drive.speed());
-            ++laps;
-            put_bus(e, -140, 76, 90);
-            since_start = 0;
-            state.ResumeTiming();
-        }
-        std::uint64_t before = bench::allocation_count();
-        e.run_frame();
-        allocations += bench::allocation_count() - before;
-    }
-    CALLGRIND_STOP_INSTRUMENTATION;
-    // Counted with the program's counting allocator (malloc and operator new, Box2D's too).
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    // The figure means something only while the bus really drives.
-    state.counters["speed_m_per_s"] = laps > 0 ? speeds / laps : 0;
-    if (laps == 0 || speeds / laps < 3) state.SkipWithError("the bus is not driving");
+    bench::drive_level_four_frames(state, game->engine);
 }
 BENCHMARK(BM_GameplayFrameDriving)->Iterations(1800)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,6 +1,8 @@
 #pragma once
 // The game as `schoolrun` runs it headless, set up at the moment a player starts to drive
 // level 4 with the bus: shared by the gameplay and the scaling benchmarks.
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -22,5 +24,11 @@ std::unique_ptr<Game> level_four(const std::filesystem::path& content_dir);
 
 // Puts the bus at a point of the ground plane, heading yaw degrees.
 void put_bus(Engine& e, float x, float z, float yaw);
+
+// Drives the bus at full throttle for each iteration of the benchmark, one frame each, put back
+// at the start of the straight every 180 frames (outside the timing) so it stays on the road at
+// speed. Callgrind counts only these frames. Sets the counters "allocations_per_frame" and
+// "speed_m_per_s", and fails the benchmark when the bus is not really driving.
+void drive_level_four_frames(benchmark::State& state, Engine& e);
 
 }  // namespace sr::bench

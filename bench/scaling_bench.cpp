@@ -49,34 +49,9 @@ std::unique_ptr<bench::Game> level_four_with(int copies) {
 
 // The level-4 driving frame of bench/gameplay_bench.cpp, in a city with idle copies beside it.
 void BM_DrivingFrameScaled(benchmark::State& state) {
-    const int copies = static_cast<int>(state.range(0));
-    auto game = level_four_with(copies);
-    Engine& e = game->engine;
-    e.input().set_key("up", true);
-    const VehicleDrive& drive = *e.find("BigBus")->find_component<VehicleDrive>();
-    double speeds = 0;
-    int laps = 0;
-    int since_start = 0;
-    std::uint64_t allocations = 0;
-    CALLGRIND_START_INSTRUMENTATION;
-    for (auto _ : state) {
-        if (++since_start == 180) {
-            state.PauseTiming();
-            speeds += std::fabs(drive.speed());
-            ++laps;
-            bench::put_bus(e, -140, 76, 90);
-            since_start = 0;
-            state.ResumeTiming();
-        }
-        std::uint64_t before = bench::allocation_count();
-        e.run_frame();
-        allocations += bench::allocation_count() - before;
-    }
-    CALLGRIND_STOP_INSTRUMENTATION;
-    state.counters["objects"] = objects_in(e);
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    if (laps == 0 || speeds / laps < 3) state.SkipWithError("the bus is not driving");
+    auto game = level_four_with(static_cast<int>(state.range(0)));
+    bench::drive_level_four_frames(state, game->engine);
+    state.counters["objects"] = objects_in(game->engine);
 }
 BENCHMARK(BM_DrivingFrameScaled)
     ->RangeMultiplier(2)

@@ -53,7 +53,7 @@ void BestResult::on_create() {
     if (*time_left > best_time || first) store_set_int(time_key, std::max(*time_left, best_time));
     if (fuel_left > best_fuel) store_set_int(fuel_key, fuel_left);
     std::string line = "本次 This run  " + clock_text(*time_left) + "  " + std::to_string(fuel_left) + "%";
-    if (!first) line += "\n最佳 Best  " + clock_text(best_time) + "  " + std::to_string(best_fuel) + "%";
+    if (!first) line += "\n此前最佳 Previous best  " + clock_text(best_time) + "  " + std::to_string(best_fuel) + "%";
     if (record) line += first ? "\n首次完成！ First finish!" : "\n新纪录！ New best!";
     Result->set_text(line);
 }

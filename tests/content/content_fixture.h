@@ -1,7 +1,10 @@
 #pragma once
 // The game's real content folder loaded into a headless engine, for the content tests.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ads/register_ads.h"
@@ -35,6 +38,12 @@ struct Content {
         EngineOptions o;
         o.ads = AdPolicy::Watch;
         return o;
+    }
+    // Taps the button at path as a player would: its bound handlers run.
+    void tap(const std::string& path) {
+        Ref<GameObject> button = engine.find(path);
+        ASSERT_TRUE(button) << path;
+        engine.click(button);
     }
     Engine engine;
     std::vector<SceneFault> faults;

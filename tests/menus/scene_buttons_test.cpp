@@ -39,11 +39,7 @@ protected:
         content.engine.open_scene(GetParam().scene);
         content.engine.run_frame();
     }
-    void click(const std::string& path) {
-        Ref<GameObject> button = content.engine.find(path);
-        ASSERT_TRUE(button) << path;
-        content.engine.click(button);
-    }
+    void click(const std::string& path) { content.tap(path); }
     testing::Content content;
 };
 

@@ -45,11 +45,7 @@ protected:
         content.engine.run_frame();
     }
     bool on(const std::string& path) { return content.engine.find(path)->active_self(); }
-    void click(const char* path) {
-        Ref<GameObject> button = content.engine.find(path);
-        ASSERT_TRUE(button) << path;
-        content.engine.click(button);
-    }
+    void click(const std::string& path) { content.tap(path); }
     testing::Content content;
 };
 

@@ -30,6 +30,15 @@ Lines hits(const Lines& lines) {
     return out;
 }
 
+// A driven bus at the origin whose only collider is a child "Shell", as the game's vehicles have.
+Ref<GameObject> bus_with_shell(Engine& e) {
+    Ref<GameObject> bus = probed(e, "Bus", 0, 0);
+    bus->add_component<RigidBody>();
+    bus->add_component<VehicleDrive>();
+    box(*probed(e, "Shell", 0, 0, 0, bus), 3, 10, false);
+    return bus;
+}
+
 int steps_heard(const std::string& object) {
     int n = 0;
     for (const auto& e : heard(object, true)) n += e == "fixed";
@@ -254,10 +263,7 @@ TEST(Collisions, AColliderSwitchedOffAndOnKeepsItsContactsRight) {
         SCOPED_TRACE(c.name);
         SystemsRig rig;
         rig.open([](Engine& e) {
-            Ref<GameObject> bus = probed(e, "Bus", 0, 0);
-            bus->add_component<RigidBody>();
-            bus->add_component<VehicleDrive>();
-            box(*probed(e, "Shell", 0, 0, 0, bus), 3, 10, false);
+            bus_with_shell(e);
             box(*probed(e, "Wall", 0, 20), 30, 1, false);
         });
         Engine& e = *rig.engine;
@@ -342,10 +348,7 @@ TEST(Collisions, AWallSwitchedOffLetsTheBusThrough) {
 TEST(Collisions, AndTriggersOfAChildColliderAlsoReachTheBody) {
     SystemsRig rig;
     rig.open([](Engine& e) {
-        Ref<GameObject> bus = probed(e, "Bus", 0, 0);
-        bus->add_component<RigidBody>();
-        bus->add_component<VehicleDrive>();
-        box(*probed(e, "Shell", 0, 0, 0, bus), 3, 10, false);
+        bus_with_shell(e);
         box(*probed(e, "Zone", 0, 0), 6, 12, true);
         box(*probed(e, "Wall", 0, 20), 30, 1, false);
     });

@@ -125,6 +125,17 @@ TEST(BestResults, KeptAcrossRunsRaisedByBetterOnesNeverLoweredByWorseOnes) {
     EXPECT_EQ(store.get(own_keys::best_fuel_left(1)), 80);
 }
 
+// A store written by hand may hold a negative best: it reads as none, never as "00:-50".
+TEST(BestResults, ANegativeStoredBestReadsAsZero) {
+    testing::Content c;
+    Engine& e = c.engine;
+    e.store().set(own_keys::best_time_left(1), -50);
+    e.store().set(own_keys::best_fuel_left(1), 30);
+    std::string shown = complete_level_one(e, "00 : 10", 0.2f);
+    EXPECT_NE(shown.find("Previous best  00:00  30%"), std::string::npos) << shown;
+    EXPECT_EQ(e.store().get(own_keys::best_time_left(1)), 10);
+}
+
 TEST(BestResults, LevelItemsShowTheBestWithStarsByTheLevelTablesThresholds) {
     testing::Content c;
     Engine& e = c.engine;

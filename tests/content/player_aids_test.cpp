@@ -112,7 +112,8 @@ TEST(BestResults, KeptAcrossRunsRaisedByBetterOnesNeverLoweredByWorseOnes) {
     std::string worse_time = complete_level_one(e, "00 : 10", 0.8f);
     EXPECT_EQ(store.get(own_keys::best_time_left(1)), 21) << "a slower run leaves the best time";
     EXPECT_EQ(store.get(own_keys::best_fuel_left(1)), 80) << "but its fuel was better";
-    EXPECT_NE(worse_time.find("This run  00:10  80%\n此前最佳 Previous best  00:21  41%"), std::string::npos) << worse_time;
+    EXPECT_NE(worse_time.find("This run  00:10  80%\n此前最佳 Previous best  00:21  41%"), std::string::npos)
+        << worse_time;
     EXPECT_NE(worse_time.find("New best"), std::string::npos);
 
     std::string worse = complete_level_one(e, "00 : 05", 0.1f);

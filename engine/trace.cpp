@@ -269,12 +269,6 @@ std::vector<std::string> Trace::lines(std::string_view name) const {
     return out;
 }
 
-std::string Trace::last(std::string_view name) const {
-    for (std::size_t i = lines_.size(); i-- > 0;)
-        if (line_names_[i] == name) return lines_[i];
-    return {};
-}
-
 void Trace::clear_recording() {
     lines_.clear();
     line_names_.clear();

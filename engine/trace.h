@@ -77,8 +77,6 @@ public:
     // Recorded lines, all or of one event name.
     const std::vector<std::string>& lines() const { return lines_; }
     std::vector<std::string> lines(std::string_view name) const;
-    // The last recorded line of an event name, or "" when none.
-    std::string last(std::string_view name) const;
     void clear_recording();
 
     // JSON helpers shared with other writers of our JSON lines.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ads/register_ads.h"
 #include "engine/components.h"
@@ -14,8 +14,9 @@
 #include "engine/host/desktop_host.h"
 #include "engine/trace.h"
 #include "platform/scene.h"
+#include "tests/trace_query.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 class BridgeTest : public testing::Test {
@@ -44,13 +45,7 @@ protected:
         engine->post_host_message("AndroidObj", "AdSuccessCallBack", kind);
         engine->run_frame();
     }
-    std::vector<std::string> lines(const char* event) { return engine->trace().lines(event); }
-    int index_of(const std::string& piece) {
-        const auto& all = engine->trace().lines();
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].find(piece) != std::string::npos) return static_cast<int>(i);
-        return -1;
-    }
+    std::vector<std::string> errors() { return trace_query::texts(engine->trace(), "error"); }
 
     std::unique_ptr<Engine> engine;
 };
@@ -58,9 +53,10 @@ protected:
 TEST_F(BridgeTest, ARequestLogsAsksTheHostAndEverySuccessRunsTheCallbackAgain) {
     int runs = 0;
     AndroidTool::single().CallAdEvent(AndroidToolEnum::Level, counting("Unlock", runs));
-    const int video_log = index_of("\"text\":\"视频广告Level\"");
-    const int call = index_of("\"method\":\"GameVideo1\",\"args\":[\"2\"]");
-    const int watch_log = index_of("\"text\":\"看广告\"");
+    const int video_log = trace_query::first(engine->trace(), "log", {{"text", "视频广告Level"}});
+    const int call = trace_query::first(engine->trace(), "host_call",
+                                        {{"method", "GameVideo1"}, {"args", trace_query::Event::array({"2"})}});
+    const int watch_log = trace_query::first(engine->trace(), "log", {{"text", "看广告"}});
     ASSERT_GE(video_log, 0);
     EXPECT_GT(call, video_log);
     EXPECT_GT(watch_log, call);
@@ -70,7 +66,7 @@ TEST_F(BridgeTest, ARequestLogsAsksTheHostAndEverySuccessRunsTheCallbackAgain) {
     EXPECT_EQ(runs, 1);
     success("2");
     EXPECT_EQ(runs, 2);
-    EXPECT_TRUE(lines("error").empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(BridgeTest, ASecondRequestOfTheSameKindReplacesTheFirstCallback) {
@@ -104,10 +100,8 @@ TEST_F(BridgeTest, ABadMessageIsAnErrorAndLeavesTheBridgeUsable) {
         SCOPED_TRACE(c.message);
         engine->trace().clear_recording();
         success(c.message);
-        const auto errors = lines("error");
-        ASSERT_EQ(errors.size(), 1u);
         // The whole text, as the error event carries it.
-        EXPECT_EQ(nlohmann::json::parse(errors[0]).at("text"), c.error);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.error});
         EXPECT_EQ(runs, 0);
     }
     success("1");
@@ -142,8 +136,8 @@ TEST_F(BridgeTest, RemoveEventWithdrawsOnlyAnEqualCallback) {
     bridge.RemoveEvent(AndroidToolEnum::Weather, AdCallBack(button(), "Unlock", [] {}));
     success("4");
     EXPECT_EQ(runs, 1);
-    ASSERT_EQ(lines("error").size(), 1u);
-    EXPECT_NE(lines("error")[0].find("此委托没有数据Weather"), std::string::npos);
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("此委托没有数据Weather"), std::string::npos);
 }
 
 TEST_F(BridgeTest, ACallbackMayRegisterAgainWhileItRuns) {
@@ -173,8 +167,9 @@ TEST_F(BridgeTest, TheForwardedRequestsLogAndCallTheHost) {
         SCOPED_TRACE(c.method);
         engine->trace().clear_recording();
         (AndroidTool::single().*c.operation)();
-        const int log = index_of("\"text\":\"" + std::string(c.log) + "\"");
-        const int call = index_of("\"method\":\"" + std::string(c.method) + "\",\"args\":[]");
+        const int log = trace_query::first(engine->trace(), "log", {{"text", c.log}});
+        const int call = trace_query::first(engine->trace(), "host_call",
+                                            {{"method", c.method}, {"args", trace_query::Event::array()}});
         ASSERT_GE(log, 0);
         EXPECT_GT(call, log);
     }
@@ -202,4 +197,4 @@ TEST_F(BridgeTest, ANewEngineGetsANewBridge) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

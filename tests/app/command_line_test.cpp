@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,4 +312,4 @@ TEST_F(CommandLineTest, StoreNeverAborts) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -8,11 +8,8 @@
 #include "engine/store/progress_store.h"
 #include "tests/autoplay/run_schoolrun.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
-
-using testing::run_schoolrun;
-using testing::TempStore;
 
 struct Stored {
     int level_no;
@@ -35,8 +32,8 @@ class AutoplayLevel : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(AutoplayLevel, CompletesFromAFreshStore) {
     const auto [level, vehicle] = GetParam();
     TempStore store;
-    testing::Run r = run_schoolrun("autoplay --levels " + std::to_string(level) + " --vehicle " + vehicle +
-                                   " --store \"" + store.path.string() + "\"");
+    ProgramRun r = run_schoolrun("autoplay --levels " + std::to_string(level) + " --vehicle " + vehicle +
+                                 " --store \"" + store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("level " + std::to_string(level) + " ("), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("completed"), std::string::npos) << r.output;
@@ -61,8 +58,8 @@ class AutoplayRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayRun, PlaysAllEightLevelsInTurn) {
     TempStore store;
-    testing::Run r = run_schoolrun(std::string("autoplay --levels 1-8 --vehicle ") + GetParam() + " --store \"" +
-                                   store.path.string() + "\"");
+    ProgramRun r = run_schoolrun(std::string("autoplay --levels 1-8 --vehicle ") + GetParam() + " --store \"" +
+                                 store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
     for (int n = 1; n <= 8; ++n)
         EXPECT_NE(r.output.find("level " + std::to_string(n) + " ("), std::string::npos) << r.output;
@@ -83,7 +80,7 @@ TEST(AutoplayOptions, BadValuesAreRefusedBeforeAnythingRuns) {
     for (const Bad& b :
          {Bad{"--levels 9", "--levels 9"}, Bad{"--levels 5-2", "--levels 5-2"}, Bad{"--levels one", "--levels one"},
           Bad{"--vehicle plane", "--vehicle plane"}, Bad{"--vehicle 8", "--vehicle 8"}}) {
-        testing::Run r = run_schoolrun(std::string("autoplay ") + b.args);
+        ProgramRun r = run_schoolrun(std::string("autoplay ") + b.args);
         EXPECT_EQ(r.code, 2) << b.args << "\n" << r.output;
         EXPECT_NE(r.output.find(b.says), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("level  vehicle"), std::string::npos) << "nothing was played";
@@ -92,7 +89,7 @@ TEST(AutoplayOptions, BadValuesAreRefusedBeforeAnythingRuns) {
 
 TEST(AutoplayOptions, SkyAndWeatherAreUnlockedByVideoWhenChosen) {
     TempStore store;
-    testing::Run r =
+    ProgramRun r =
         run_schoolrun("autoplay --levels 1 --vehicle car --sky 2 --weather 2 --store \"" + store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
     ProgressStore s;
@@ -108,13 +105,14 @@ class Scenario : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Scenario, Holds) {
     std::string file = std::string(SCHOOLRUN_SOURCE_DIR) + "/tests/autoplay/scripts/" + GetParam() + ".script";
-    testing::Run r = run_schoolrun("script \"" + file + "\" --events error");
+    ProgramRun r = run_schoolrun("script \"" + file + "\" --events error");
     EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_EQ(r.output.find("\"event\":\"error\""), std::string::npos) << r.output;
+    // Only error events are written, and a scenario that holds has none and nothing to say.
+    EXPECT_EQ(r.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::Values("countdown_runs_out", "menu_flow"),
                          [](const auto& p) { return std::string(p.param); });
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-namespace sr::testing {
+namespace sr::tests {
 
-struct Run {
+struct ProgramRun {
     int code = -1;
     std::string output;  // standard output and standard error
 };
@@ -20,8 +20,8 @@ inline std::filesystem::path schoolrun_program() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "schoolrun";
 }
 
-inline Run run_schoolrun(const std::string& arguments) {
-    Run r;
+inline ProgramRun run_schoolrun(const std::string& arguments) {
+    ProgramRun r;
     std::string cmd = "\"" + schoolrun_program().string() + "\" " + arguments + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -51,4 +51,4 @@ struct TempStore {
     std::filesystem::path path;
 };
 
-}  // namespace sr::testing
+}  // namespace sr::tests

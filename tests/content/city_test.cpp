@@ -9,7 +9,7 @@
 #include "platform/ui.h"
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 struct Case {
@@ -23,7 +23,7 @@ class LevelStart : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LevelStart, ShowsOnlyThatLevelWithTheChosenVehicleOnItsStart) {
     const auto [level, vehicle] = GetParam();
-    testing::Content c;
+    Content c;
     ASSERT_TRUE(c.faults.empty()) << describe_faults(c.faults);
     Engine& e = c.engine;
     e.store().set("LevelNo", level);
@@ -80,7 +80,7 @@ class Barriers : public ::testing::TestWithParam<int> {};
 
 TEST_P(Barriers, OpenWhenTheVehicleReachesThemAndLetItThrough) {
     int k = GetParam();
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.store().set("LevelNo", 1);
     e.store().set("CarNo", 7);
@@ -102,4 +102,4 @@ TEST_P(Barriers, OpenWhenTheVehicleReachesThemAndLetItThrough) {
 INSTANTIATE_TEST_SUITE_P(AllThree, Barriers, ::testing::Values(0, 1, 2));
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

@@ -17,7 +17,7 @@
 #include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
 
-namespace sr::testing {
+namespace sr::tests {
 
 inline std::filesystem::path content_dir() { return std::filesystem::path(SCHOOLRUN_SOURCE_DIR) / "content"; }
 
@@ -50,4 +50,4 @@ struct Content {
     std::shared_ptr<ContentLibrary> library;
 };
 
-}  // namespace sr::testing
+}  // namespace sr::tests

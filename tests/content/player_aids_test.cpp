@@ -17,7 +17,7 @@
 #include "scene_helpers/speedometer.h"
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 void open_level(Engine& e, int level, int vehicle) {
@@ -47,7 +47,7 @@ TEST(Speedometer, ReadsWholeKilometresPerHourForwardsAndBackwards) {
 
 TEST(Speedometer, ShowsTheSpeedTheVehicleIsDrivingAt) {
     for (int vehicle : {7, 4}) {
-        testing::Content c;
+        Content c;
         Engine& e = c.engine;
         open_level(e, 1, vehicle);
         auto* drive = e.find(vehicle == 7 ? "BigBus" : "SmallCar")->find_component<VehicleDrive>();
@@ -100,7 +100,7 @@ Badge badge_of(Engine& e, int level) {
 }
 
 TEST(BestResults, KeptAcrossRunsRaisedByBetterOnesNeverLoweredByWorseOnes) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     ProgressStore& store = e.store();
     std::string first = complete_level_one(e, "00 : 21", 0.404f);
@@ -128,7 +128,7 @@ TEST(BestResults, KeptAcrossRunsRaisedByBetterOnesNeverLoweredByWorseOnes) {
 
 // A store written by hand may hold a negative best: it reads as none, never as "00:-50".
 TEST(BestResults, ANegativeStoredBestReadsAsZero) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.store().set(own_keys::best_time_left(1), -50);
     e.store().set(own_keys::best_fuel_left(1), 30);
@@ -138,7 +138,7 @@ TEST(BestResults, ANegativeStoredBestReadsAsZero) {
 }
 
 TEST(BestResults, LevelItemsShowTheBestWithStarsByTheLevelTablesThresholds) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     // Level 1 earns a second star at 20 s left and a third at 35 s.
     struct Case {
@@ -161,4 +161,4 @@ TEST(BestResults, LevelItemsShowTheBestWithStarsByTheLevelTablesThresholds) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

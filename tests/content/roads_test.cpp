@@ -14,7 +14,7 @@
 #include "engine/store/progress_store.h"
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 struct Point {
@@ -22,7 +22,7 @@ struct Point {
 };
 
 nlohmann::json roads() {
-    std::ifstream in(testing::content_dir() / "roads.json");
+    std::ifstream in(content_dir() / "roads.json");
     return nlohmann::json::parse(in);
 }
 
@@ -54,7 +54,7 @@ std::vector<Solid> city_solids(Engine& e) {
 }
 
 TEST(Roads, EveryLaneIsClearOfKerbsBuildingsAndWalls) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.store().set("LevelNo", 1);
     e.store().set("CarNo", 7);
@@ -84,7 +84,7 @@ TEST(Roads, EveryLaneIsClearOfKerbsBuildingsAndWalls) {
 }
 
 TEST(Roads, EveryRouteZoneLiesOnARoadOfTheGraph) {
-    testing::Content c;
+    Content c;
     nlohmann::json graph = roads();
     std::map<std::string, Point> nodes;
     for (const auto& n : graph.at("nodes")) nodes[n.at("name")] = {n.at("x").get<float>(), n.at("z").get<float>()};
@@ -121,4 +121,4 @@ TEST(Roads, EveryRouteZoneLiesOnARoadOfTheGraph) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

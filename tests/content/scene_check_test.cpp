@@ -4,13 +4,13 @@
 
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 class SceneCheck : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SceneCheck, HasNoFaults) {
-    testing::Content c;
+    Content c;
     ASSERT_TRUE(c.faults.empty()) << describe_faults(c.faults);
     std::vector<SceneFault> faults;
     EXPECT_TRUE(c.library->check(GetParam(), faults)) << describe_faults(faults);
@@ -27,11 +27,11 @@ INSTANTIATE_TEST_SUITE_P(AllScenes, SceneCheck,
                          });
 
 TEST(SceneSet, HoldsExactlyTheGamesScenes) {
-    testing::Content c;
+    Content c;
     EXPECT_EQ(c.library->scene_names(),
               (std::vector<std::string>{"CarSelect", "LevelSelection_sir", "Loading", "Main_Menu", "SkySelect",
                                         "WeatherSelect", "Zorv City"}));
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

@@ -15,7 +15,7 @@
 #include "scene_helpers/own_keys.h"
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ void click(Engine& e, const std::string& path) {
 }
 
 TEST(Settings, MainMenuDialogStepsEachSettingAndSaysWhereItStands) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.open_scene("Main_Menu");
     e.run_frames(2);
@@ -72,7 +72,7 @@ TEST(Settings, SavedInTheStoreFileAndShownAgainFromThePauseDialog) {
     fs::remove_all(dir);
     std::string file = (dir / "progress.db").string();
     {
-        testing::Content c;
+        Content c;
         c.engine.store().open(file);
         c.engine.open_scene("Main_Menu");
         c.engine.run_frames(2);
@@ -80,7 +80,7 @@ TEST(Settings, SavedInTheStoreFileAndShownAgainFromThePauseDialog) {
         click(c.engine, "Canvas/Settings/Sounds");
         click(c.engine, "Canvas/Settings/Camera");
     }
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.store().open(file);
     e.store().set("LevelNo", 2);
@@ -105,7 +105,7 @@ TEST(Settings, LevelsStartOnTheChosenControlScheme) {
     } cases[] = {{7, 0, 0, "TiltIcon"},   {7, 1, 1, "SteeringIcon"}, {7, 2, 2, "ArrowsIcon"},
                  {4, 2, 2, "ArrowsIcon"}, {4, 1, 1, "SteeringIcon"}, {7, 9, 0, "TiltIcon"}};
     for (const auto& k : cases) {
-        testing::Content c;
+        Content c;
         Engine& e = c.engine;
         e.store().set("LevelNo", 1);
         e.store().set("CarNo", k.vehicle);
@@ -121,7 +121,7 @@ TEST(Settings, LevelsStartOnTheChosenControlScheme) {
 }
 
 TEST(FirstRunHint, ShowsTheSchemeInUseOnTheFirstLevelAndNeverAgainOnceDismissed) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     auto open_level = [&](int level) {
         e.store().set("LevelNo", level);
@@ -150,4 +150,4 @@ TEST(FirstRunHint, ShowsTheSchemeInUseOnTheFirstLevelAndNeverAgainOnceDismissed)
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

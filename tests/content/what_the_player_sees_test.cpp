@@ -20,7 +20,7 @@
 #include "platform/ui.h"
 #include "tests/content/content_fixture.h"
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 std::string level_path(int n) { return "Levels/Level" + std::to_string(n); }
@@ -62,7 +62,7 @@ class Boarding : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(Boarding, ChildrenWalkBesideTheVehicleAndEnterItsDoorInsideTheInsideView) {
     const auto [level, vehicle] = GetParam();
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, level, vehicle);
     bool bus = vehicle == 7;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, Boarding, ::testing::ValuesIn(stop_cases()),
 });
 
 TEST(Leaving, ChildrenStepOutOfTheDoorOnPathsOfTheirOwn) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 3, 7);
     GameObject& bus = *e.find("BigBus");
@@ -147,7 +147,7 @@ TEST(Leaving, ChildrenStepOutOfTheDoorOnPathsOfTheirOwn) {
 }
 
 TEST(Seated, GroupsDrawAboveTheBusFloorAndSitWithinIt) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 3, 7);
     GameObject& bus = *e.find("BigBus");
@@ -166,7 +166,7 @@ TEST(Seated, GroupsDrawAboveTheBusFloorAndSitWithinIt) {
 }
 
 TEST(Seated, LevelThreeHasOneVehicleSetUp) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 3, 7);
     int set_ups = 0;
@@ -188,7 +188,7 @@ class Strip : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(Strip, CaptionFollowsTheZoneKindAndHidesUnderADialog) {
     const StripCase& k = GetParam();
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, k.level, 7);
     Ref<GameObject> strip = e.find("Canvas/ZoneStrip/Strip");
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, Strip,
                          [](const auto& p) { return p.param.zone + "OfLevel" + std::to_string(p.param.level); });
 
 TEST(Strip, GoesWhenTheStopReleasesTheVehicle) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 1, 4);
     Ref<GameObject> strip = e.find("Canvas/ZoneStrip/Strip");
@@ -255,7 +255,7 @@ bool has_letters(const std::string& s) {
 }
 
 TEST(Languages, EveryTextOfEveryScreenIsInChineseAndEnglish) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.store().set("LevelNo", 1);
     e.store().set("CarNo", 7);
@@ -297,7 +297,7 @@ TEST(Languages, ObjectiveIsTypedInChineseWithItsEnglishUnderIt) {
     for (const auto& [level, texts] : objectives) {
         for (int vehicle : {7, 4}) {
             SCOPED_TRACE("level " + std::to_string(level) + (vehicle == 7 ? " bus" : " car"));
-            testing::Content c;
+            Content c;
             Engine& e = c.engine;
             open_level(e, level, vehicle);
             std::string box = vehicle == 7 ? "Canvas/BusMessage/Back/" : "Canvas/CarMessage/Back/";
@@ -313,7 +313,7 @@ class RouteOrder : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(RouteOrder, DrivingStraightToTheLastZoneDoesNotCompleteTheLevel) {
     const auto [level, vehicle] = GetParam();
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, level, vehicle);
     Ref<GameObject> zones = e.find(level_path(level) + "/Zones");
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, RouteOrder, ::testing::ValuesIn(every_level
 });
 
 TEST(RouteOrder, AServedStopsTargetNeverShowsAgain) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 2, 4);
     Ref<GameObject> car = e.find("SmallCar");
@@ -361,7 +361,7 @@ TEST(RouteOrder, AServedStopsTargetNeverShowsAgain) {
 }
 
 TEST(City, KerbsAndMarkingsHoldNoColliderAndObstaclesStandNearTheRoutes) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     open_level(e, 1, 7);
     int kerbs = 0, obstacles = 0;
@@ -384,7 +384,7 @@ TEST(City, KerbsAndMarkingsHoldNoColliderAndObstaclesStandNearTheRoutes) {
 }
 
 TEST(MainMenu, EachButtonRunsOneHandlerAndOneQuitDialogServesBoth) {
-    testing::Content c;
+    Content c;
     Engine& e = c.engine;
     e.open_scene("Main_Menu");
     e.run_frames(2);
@@ -411,4 +411,4 @@ TEST(MainMenu, EachButtonRunsOneHandlerAndOneQuitDialogServesBoth) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests

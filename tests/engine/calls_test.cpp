@@ -6,7 +6,7 @@
 #include "engine/errors.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -33,8 +33,8 @@ TEST(HostMessages, AreDeliveredAtTheStartOfTheNextFrameToAStringMethod) {
     rig.engine->run_frame();
     // Before the frame's fixed step and update.
     EXPECT_EQ(Log(log().end() - 3, log().end()), (Log{"H:Echo(2)@2", "H:fixed", "H:update"}));
-    EXPECT_NE(rig.engine->trace().last("host_message").find(R"("object":"AndroidObj","method":"Echo","arg":"2")"),
-              std::string::npos);
+    EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "host_message"),
+                                 {{"object", "AndroidObj"}, {"method", "Echo"}, {"arg", "2"}}));
 }
 
 TEST(HostMessages, UnknownObjectOrMethodIsAnErrorEventNotACrash) {
@@ -132,4 +132,4 @@ TEST(Trace, TextsKeepTheirUtf8AndBrokenBytesBecomeReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -4,7 +4,7 @@
 #include "engine/errors.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
@@ -20,10 +20,10 @@ TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
     const Case cases[] = {{1.5f, 1.0f, false}, {0.25f, 0.25f, true},   {0.25f, 0.25f, false},
                           {-3.0f, 0.0f, true}, {-0.001f, 0.0f, false}, {2.0f, 1.0f, true}};
     for (const auto& c : cases) {
-        auto before = rig.engine->trace().count("fill");
+        auto before = trace_query::count(rig.engine->trace(), "fill");
         image.set_fill_amount(c.write);
         EXPECT_EQ(image.fill_amount(), c.expected) << c.write;
-        EXPECT_EQ(rig.engine->trace().count("fill") - before, c.traced ? 1 : 0) << c.write;
+        EXPECT_EQ(trace_query::count(rig.engine->trace(), "fill") - before, c.traced ? 1 : 0) << c.write;
     }
     // The meters' rule: 1,001 steps of 0.001 in 32-bit floats reach exactly 0.
     int steps = 0;
@@ -54,7 +54,7 @@ TEST(Components, UnknownAnimatorParameterOrClipIsAnError) {
     } catch (const EngineError& e) {
         EXPECT_STREQ(e.what(), "play: the animation player on 'Kid' holds no clip 'Door_Close_Anim'");
     }
-    EXPECT_EQ(rig.engine->trace().count("clip"), 1);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "clip"), 1);
 }
 
 TEST(Components, AClipMovesItsTracksOverGameTime) {
@@ -76,7 +76,7 @@ TEST(Components, AClipMovesItsTracksOverGameTime) {
     rig.engine->run_frames(60);
     EXPECT_NEAR(door->local_rotation().yaw(), 90, 1e-3);
     EXPECT_TRUE(player.finished);
-    EXPECT_EQ(rig.engine->trace().count("fill"), 0);  // the animation's own motion is not traced
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "fill"), 0);  // the animation's own motion is not traced
 }
 
 TEST(Components, OnlyRealTimeClipsPlayWhileThePauseHoldsGameTime) {
@@ -97,7 +97,7 @@ TEST(Components, OnlyRealTimeClipsPlayWhileThePauseHoldsGameTime) {
         rig.engine->run_frames(60);
         EXPECT_EQ(dialog->local_position().y, real_time ? 4.0f : 0.0f) << real_time;
         EXPECT_EQ(panel->active_self(), real_time) << real_time;
-        EXPECT_EQ(rig.engine->trace().count("active"), 0) << real_time;  // the clip's own doing
+        EXPECT_EQ(trace_query::count(rig.engine->trace(), "active"), 0) << real_time;  // the clip's own doing
     }
 }
 
@@ -140,14 +140,14 @@ TEST(Components, OneShotsPlayOnlyFromAnEnabledSourceAndDisablingSilencesThem) {
     EXPECT_TRUE(source.one_shots.empty());
     // Only plays are traced: not the disabled source's, nor an inactive object's, nor a
     // play without a clip.
-    EXPECT_EQ(rig.engine->trace().count("one_shot"), 3);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "one_shot"), 3);
     source.set_enabled(true);
     o->set_active(false);
     source.play_one_shot(clip);
     o->set_active(true);
     source.play_one_shot(AudioClip{});
     EXPECT_TRUE(source.one_shots.empty());
-    EXPECT_EQ(rig.engine->trace().count("one_shot"), 3);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "one_shot"), 3);
 }
 
 TEST(Components, TextIsTracedWhenItChanges) {
@@ -156,8 +156,8 @@ TEST(Components, TextIsTracedWhenItChanges) {
     text.set_text("12");
     text.set_text("12");
     text.set_text("OK");
-    EXPECT_EQ(rig.engine->trace().count("text"), 2);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "text"), 2);
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -5,7 +5,7 @@
 #include "platform/scene_loading.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -144,4 +144,4 @@ TEST(DelayedCalls, AnErrorInACallIsTracedAndLaterCallsStillRun) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

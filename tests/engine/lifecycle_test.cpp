@@ -5,7 +5,7 @@
 #include "engine/errors.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -204,4 +204,4 @@ TEST(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

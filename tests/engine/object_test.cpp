@@ -6,7 +6,7 @@
 #include "engine/errors.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 std::string error_of(const std::function<void()>& f) {
@@ -25,7 +25,7 @@ TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     Ref<Probe> probe = ref_to(hinge->add_component<Probe>());
     destroy(door);
     EXPECT_TRUE(door);  // still there for the rest of the frame
-    EXPECT_EQ(rig.engine->trace().lines("destroyed").size(), 1u);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "destroyed"), 1);
     rig.engine->run_frame();
     EXPECT_FALSE(door);
     EXPECT_TRUE(hinge == nullptr);
@@ -33,7 +33,7 @@ TEST(Objects, DestroyTakesEffectAtTheEndOfTheFrameWithItsChildren) {
     EXPECT_FALSE(rig.engine->find("Door"));
     EXPECT_TRUE(rig.engine->roots().empty());
     EXPECT_EQ(error_of([&] { probe->Tick(); }),
-              "null handle: sr::test::Probe of 'Door/Hinge' used after it was destroyed");
+              "null handle: sr::tests::Probe of 'Door/Hinge' used after it was destroyed");
     EXPECT_EQ(error_of([&] { door->set_active(true); }),
               "null handle: sr::GameObject of 'Door' used after it was destroyed");
 }
@@ -102,11 +102,11 @@ TEST(Objects, WorldTransformsComposeTheParentChainAndLogicMovesAreTraced) {
     door->set_position({10, 0, 8});
     EXPECT_NEAR(door->local_position().x, -3, 1e-5);
     EXPECT_NEAR(door->local_position().z, 0, 1e-5);
-    EXPECT_EQ(rig.engine->trace().lines("position").size(), 3u);
-    EXPECT_EQ(rig.engine->trace().lines("rotation").size(), 1u);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "position"), 3);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "rotation"), 1);
     // Physics moves objects without a trace.
     rig.engine->world().set_pose_from_physics(*bus, {0, 0, 0}, Quat{});
-    EXPECT_EQ(rig.engine->trace().lines("position").size(), 3u);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "position"), 3);
 }
 
 TEST(Objects, QuaternionHelpers) {
@@ -136,8 +136,9 @@ TEST(Objects, SetActiveIsTracedAndFindFirstActiveSkipsHiddenObjects) {
     Ref<GameObject> shown = create_object("Shown");
     shown->add_component<Probe>();
     EXPECT_EQ(find_first_active<Probe>().id(), shown.id());
-    EXPECT_EQ(rig.engine->trace().last("active"),
-              R"({"frame":0,"time":0,"real":0,"event":"active","path":"Hidden","value":false})");
+    EXPECT_EQ(
+        trace_query::last(rig.engine->trace(), "active"),
+        trace_query::Event::parse(R"({"frame":0,"time":0,"real":0,"event":"active","path":"Hidden","value":false})"));
     hidden->set_active(true);
     EXPECT_EQ(find_first_active<Probe>().id(), hidden.id());
 }
@@ -170,4 +171,4 @@ TEST(Objects, KeptObjectsSurviveALoadAndOnlyRootsCanBeKept) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

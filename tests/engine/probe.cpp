@@ -3,7 +3,7 @@
 #include "engine/clock.h"
 #include "platform/application.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 std::vector<std::string>& log() {
     static std::vector<std::string> entries;
@@ -54,7 +54,7 @@ Probe& Rig::probe(const std::string& object, const std::string& label, Ref<GameO
     return p;
 }
 
-std::vector<std::string> Rig::errors() const { return engine->trace().lines("error"); }
+std::vector<std::string> Rig::errors() const { return trace_query::texts(engine->trace(), "error"); }
 
 std::vector<std::string> entries(const std::string& prefix) {
     std::vector<std::string> out;
@@ -70,4 +70,4 @@ std::vector<std::string> calls(const std::string& label) {
     return out;
 }
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -13,8 +13,9 @@
 #include "platform/reflection.h"
 #include "platform/scene.h"
 #include "platform/timing.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 std::vector<std::string>& log();
 
@@ -52,4 +53,4 @@ std::vector<std::string> entries(const std::string& prefix);
 // The method calls of one probe ("A:Tick@7"), without its hooks.
 std::vector<std::string> calls(const std::string& label);
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -6,7 +6,7 @@
 #include "platform/scene_loading.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Log = std::vector<std::string>;
@@ -163,4 +163,4 @@ TEST(Routines, WaitUntilAnAsynchronousLoadIsDone) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -6,7 +6,7 @@
 #include "engine/scene_manager.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct LoadRig : Rig {
@@ -31,8 +31,9 @@ TEST(SceneLoading, PlainLoadSwitchesAtTheEndOfTheFrameAndTheCodeAfterItRuns) {
     EXPECT_EQ(active_scene_name(), "Zorv City");
     EXPECT_FALSE(rig.engine->find("Menu"));
     EXPECT_TRUE(rig.engine->find("City"));
-    EXPECT_NE(rig.engine->trace().last("load").find(R"("name":"GamePlay","how":"plain")"), std::string::npos);
-    EXPECT_NE(rig.engine->trace().last("scene").find(R"("name":"Zorv City")"), std::string::npos);
+    EXPECT_TRUE(
+        trace_query::has(trace_query::last(rig.engine->trace(), "load"), {{"name", "GamePlay"}, {"how", "plain"}}));
+    EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "scene"), {{"name", "Zorv City"}}));
 }
 
 // A host that shows the frame sees, between the halves, the old scene as the frame left it.
@@ -69,10 +70,8 @@ TEST(SceneLoading, TheSceneEventComesBeforeWhatItsBehavioursDoAtCreation) {
     });
     rig.engine->trace().clear_recording();
     rig.engine->open_scene("Level");
-    const auto& lines = rig.engine->trace().lines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find(R"("event":"scene")"), std::string::npos);
-    EXPECT_NE(lines[1].find(R"("event":"active")"), std::string::npos);
+    EXPECT_EQ(trace_query::steps(rig.engine->trace()),
+              (std::vector<std::string>{"scene Level", "active Manager true"}));
 }
 
 TEST(SceneLoading, AnUnknownNameIsLoggedAsAnErrorAndChangesNothing) {
@@ -85,7 +84,7 @@ TEST(SceneLoading, AnUnknownNameIsLoggedAsAnErrorAndChangesNothing) {
     EXPECT_TRUE(rig.engine->find("Menu"));
     ASSERT_EQ(rig.errors().size(), 2u);
     EXPECT_NE(rig.errors()[0].find("no scene named 'Nowhere'"), std::string::npos);
-    EXPECT_EQ(rig.engine->trace().lines("log").size(), 2u);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "log"), 2);
     EXPECT_THROW(rig.engine->open_scene("Nowhere"), EngineError);
 }
 
@@ -117,7 +116,7 @@ TEST(SceneLoading, TimeScaleSurvivesALoadAndIsTraced) {
     load_scene("Zorv City");
     rig.engine->run_frame();
     EXPECT_EQ(time_scale(), 0.0f);
-    EXPECT_NE(rig.engine->trace().last("timescale").find(R"("value":0)"), std::string::npos);
+    EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "timescale"), {{"value", 0}}));
 }
 
 TEST(SceneLoading, AFailingBuilderLeavesNoHalfBuiltScene) {
@@ -132,4 +131,4 @@ TEST(SceneLoading, AFailingBuilderLeavesNoHalfBuiltScene) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

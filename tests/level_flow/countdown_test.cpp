@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "tests/level_flow/level_scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 EnginePtr open_timer(int minutes, int seconds, bool check = true) {
@@ -35,7 +35,7 @@ timer& countdown(Engine& e) { return *e.find("Countdown")->get_component<timer>(
 std::string shown(Engine& e) { return e.find("Countdown/Text")->get_component<Text>()->text(); }
 float bar(Engine& e) { return e.find("Countdown/Bar")->get_component<Image>()->fill_amount(); }
 float text_alpha(Engine& e) { return e.find("Countdown/Text")->get_component<Text>()->color().a; }
-int failures(Engine& e) { return count_events(e, "one_shot", {"\"BusLevel\"", "\"fail\""}); }
+int failures(Engine& e) { return count_events(e, "one_shot", {{"path", "BusLevel"}, {"clip", "fail"}}); }
 
 // Ticks land on frame 31 (0.5 s after the start before the first frame), then every 60 frames.
 constexpr int first_tick = 31;
@@ -99,7 +99,7 @@ TEST(Timer, ARestartAfterTheEndCountsDownAndEndsAgain) {
     e->run_frames(tick_frame(2) + 2);
     EXPECT_EQ(failures(*e), 1);
     countdown(*e).reStart();
-    EXPECT_EQ(count_events(*e, "log", {"\"restrt\""}), 1);
+    EXPECT_EQ(count_events(*e, "log", {{"text", "restrt"}}), 1);
     EXPECT_EQ(countdown(*e).getSecond(), 2);
     e->run_frames(90);
     EXPECT_EQ(shown(*e), "00 : 00");
@@ -145,7 +145,7 @@ TEST(Timer, AResumeWithoutAPauseLeavesTheTickAlone) {
     countdown(*e).resume();
     e->run_frames(60);
     EXPECT_EQ(shown(*e), "00 : 43");
-    EXPECT_EQ(count_events(*e, "text", {"Countdown/Text"}), 2);
+    EXPECT_EQ(count_events(*e, "text", {{"path", "Countdown/Text"}}), 2);
 }
 
 TEST(Timer, ATimeOfZeroEndsAtOnceEvenWhenNotStarted) {
@@ -219,4 +219,4 @@ TEST(TimeCounter, AStartAtZeroEndsAtTheFirstTick) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

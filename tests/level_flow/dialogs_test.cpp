@@ -19,7 +19,7 @@
 #include "tests/level_flow/level_scene.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 EnginePtr open_game_controller(float health = 1.0f, bool with_pause_child = true) {
@@ -48,7 +48,7 @@ EnginePtr open_game_controller(float health = 1.0f, bool with_pause_child = true
 
 bool on(Engine& e, const char* path) { return e.find(path)->active_self(); }
 void call(Engine& e, const char* method) { e.call_method(e.find("Game"), "GameController", method); }
-int clicks(Engine& e) { return count_events(e, "one_shot", {"\"Main Camera\"", "\"click\""}); }
+int clicks(Engine& e) { return count_events(e, "one_shot", {{"path", "Main Camera"}, {"clip", "click"}}); }
 
 TEST(GameController, TheDamageBarFailsTheLevelAtOneTwentiethOrLess) {
     struct Case {
@@ -103,7 +103,7 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
         EXPECT_TRUE(on(*e, "Loading"));
         EXPECT_EQ(clicks(*e), 1);
         EXPECT_EQ(e->store().get(store_key::level_no), c.level_after);
-        EXPECT_EQ(count_events(*e, "load", {"\"" + std::string(c.scene) + "\""}), 1);
+        EXPECT_EQ(count_events(*e, "load", {{"name", c.scene}}), 1);
     }
 }
 
@@ -234,7 +234,7 @@ TEST(AnimFunc, AnEmptyCountdownClosesTheOfferLetsTimeRunAndFailsTheLevelOnce) {
     EXPECT_FALSE(offer->get_component<AnimFunc>()->enabled());
     e->run_frames(120);
     EXPECT_EQ(time_scale(), 0.0f);  // the failure's own freeze, 2 s later
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"fail\""}), 1);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"clip", "fail"}}), 1);
 }
 
 TEST(SoundManager, MutesByTheEnabledFlagAndHornPlaysOverlap) {
@@ -248,8 +248,8 @@ TEST(SoundManager, MutesByTheEnabledFlagAndHornPlaysOverlap) {
     EXPECT_TRUE(e->find("ZorvCamera")->get_component<AudioSource>()->enabled());
     sound.hornsounds();
     sound.hornsounds();
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"Horn\"", "\"horn\""}), 2);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "Horn"}, {"clip", "horn"}}), 2);
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -12,12 +12,12 @@
 #include "platform/ui.h"
 #include "tests/level_flow/level_scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 Image& gauge(Engine& e) { return *e.find("Canvas/FuelBar")->get_component<Image>(); }
 Image_Timer& fuel_timer(Engine& e) { return *e.find("Canvas/FuelBar")->get_component<Image_Timer>(); }
-int failures(Engine& e) { return count_events(e, "one_shot", {"\"BusLevel\"", "\"fail\""}); }
+int failures(Engine& e) { return count_events(e, "one_shot", {{"path", "BusLevel"}, {"clip", "fail"}}); }
 
 TEST(FuelGauge, DrainsOneStepPerFrameAndFailsTheLevelOnceAtEmpty) {
     struct Case {
@@ -144,4 +144,4 @@ TEST(DamageBar, OneStepAboveTheFloorIsTheLastWear) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

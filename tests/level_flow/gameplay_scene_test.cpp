@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/register_ads.h"
 #include "engine/engine.h"
@@ -20,8 +21,9 @@
 #include "platform/vehicle.h"
 #include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 class GameplaySceneTest : public testing::Test {
@@ -59,7 +61,7 @@ protected:
         const std::string before = manager->messageText->text();
         engine.run_frames(59);
         EXPECT_EQ(manager->messageText->text(), before + "把孩子送到不同的学校");
-        EXPECT_TRUE(engine.trace().lines("error").empty());
+        EXPECT_EQ(trace_query::texts(engine.trace(), "error"), std::vector<std::string>{});
     }
 
     // Level 1 gives 1 min 30 s; it is completed with 20 s left, and the player waits on the
@@ -78,7 +80,7 @@ protected:
         engine.run_frame();
         EXPECT_EQ(engine.store().get(store_key::level_no), 2);
         EXPECT_EQ(find_first_active<LevelManage>()->uservalue, 2);
-        EXPECT_TRUE(engine.trace().lines("error").empty());
+        EXPECT_EQ(trace_query::texts(engine.trace(), "error"), std::vector<std::string>{});
     }
 
     Engine engine;
@@ -112,7 +114,7 @@ TEST_F(GameplaySceneTest, PauseResumeCompleteAndNextWorkThroughTheScenesButtons)
     engine.run_frame();
     EXPECT_EQ(engine.store().get(store_key::level_no), 8);
     EXPECT_EQ(engine.active_scene_name(), "Zorv City");
-    EXPECT_TRUE(engine.trace().lines("error").empty());
+    EXPECT_EQ(trace_query::texts(engine.trace(), "error"), std::vector<std::string>{});
 }
 
 // The HUD's scheme button and the pause dialog's Controls button step one and the same
@@ -135,7 +137,7 @@ TEST_F(GameplaySceneTest, TheHudAndThePauseDialogSchemeButtonsStepOneCycle) {
     EXPECT_EQ(controls.scheme(), 0);
     press_in_pause_dialog();
     EXPECT_EQ(controls.scheme(), 1);
-    EXPECT_TRUE(engine.trace().lines("error").empty());
+    EXPECT_EQ(trace_query::texts(engine.trace(), "error"), std::vector<std::string>{});
 }
 
 TEST_F(GameplaySceneTest, ACompletedLevelStaysCompletedPastItsCountdownInBusMode) {
@@ -149,4 +151,4 @@ TEST_F(GameplaySceneTest, ACompletedLevelStaysCompletedPastItsCountdownInCarMode
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -19,7 +19,7 @@
 #include "tests/level_flow/level_scene.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -241,4 +241,4 @@ TEST(LevelFlow, TheReviveOfferLetsTimeRunBeforeItsOtherSteps) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

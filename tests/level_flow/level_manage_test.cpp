@@ -17,7 +17,7 @@
 #include "tests/level_flow/level_scene.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 const std::string level3_text = "把孩子送到不同的学校";                                // 10 characters
@@ -74,16 +74,16 @@ TEST(Typewriter, TypesOneCharacterEveryTenthOfASecondEachAfterItsClick) {
     // The click sounds as the character appears, click first.
     EXPECT_THAT(trace_query::steps(e->trace(), from, {"one_shot", "text"}),
                 ::testing::ElementsAre("one_shot Canvas/MessageBox type", "text Canvas/MessageText 把"));
-    EXPECT_EQ(count_events(*e, "one_shot", {"Canvas/MessageBox", "\"type\""}), 1);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "Canvas/MessageBox"}, {"clip", "type"}}), 1);
     e->run_frames(6);
     EXPECT_EQ(message(*e), "把孩");
     e->run_frames(47);  // 59 frames: the tenth character is still to come
     EXPECT_EQ(message(*e), "把孩子送到不同的学");
     e->run_frame();
     EXPECT_EQ(message(*e), level3_text);
-    EXPECT_EQ(count_events(*e, "one_shot", {"Canvas/MessageBox", "\"type\""}), 10);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "Canvas/MessageBox"}, {"clip", "type"}}), 10);
     e->run_frames(60);
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"type\""}), 10);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"clip", "type"}}), 10);
 }
 
 TEST(Typewriter, KeepsTypingWhileTimeStandsStillAndAppendsToTheAuthoredText) {
@@ -99,7 +99,7 @@ TEST(Typewriter, ConfirmingEarlyClosesTheBoxAfterASecondWhileTheHiddenTextGoesOn
     auto e = open_level(4);
     e->run_frames(12);
     e->call_method(e->find("BusLevel"), "LevelManage", "Message_ok");
-    EXPECT_EQ(count_events(*e, "clip", {"Canvas/MessageBack", "BackAnim"}), 1);
+    EXPECT_EQ(count_events(*e, "clip", {{"path", "Canvas/MessageBack"}, {"clip", "BackAnim"}}), 1);
     e->run_frames(59);
     EXPECT_TRUE(on(*e, "Canvas/MessageBox"));
     e->run_frame();
@@ -116,7 +116,7 @@ TEST(LevelFailure, ShowsTheDialogMutesAndFreezesTwoSecondsLater) {
     EXPECT_TRUE(on(*e, "Canvas/Fail"));
     EXPECT_TRUE(on(*e, "Canvas/Backdrop"));
     EXPECT_FALSE(e->find("ZorvCamera")->get_component<AudioSource>()->enabled());
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"BusLevel\"", "\"fail\""}), 1);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "BusLevel"}, {"clip", "fail"}}), 1);
     e->run_frames(119);
     EXPECT_FALSE(on(*e, "Canvas/UI_Hide"));
     EXPECT_EQ(time_scale(), 1.0f);
@@ -131,7 +131,7 @@ TEST(LevelFailure, TwoCallsRunTheWholeSequenceTwice) {
     manager(*e).LevelField();
     e->run_frames(30);
     manager(*e).LevelField();
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"fail\""}), 2);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"clip", "fail"}}), 2);
     e->run_frames(90);
     EXPECT_EQ(time_scale(), 0.0f);  // the first freeze
     set_time_scale(1.0f);
@@ -147,7 +147,7 @@ TEST(LevelFailure, AtTimeScaleZeroTheFreezeWaitsUntilTimeRunsAgain) {
     set_time_scale(0.0f);
     manager(*e).LevelField();
     EXPECT_TRUE(on(*e, "Canvas/Fail"));
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"fail\""}), 1);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"clip", "fail"}}), 1);
     e->run_frames(300);
     EXPECT_FALSE(on(*e, "Canvas/UI_Hide"));
     set_time_scale(1.0f);
@@ -174,11 +174,11 @@ TEST(LevelCompletion, ShowsTheDialogStopsTheDrainAndAsksForAnInterstitialWhileTh
     auto e = open_level(5);
     e->run_frames(10);
     manager(*e).onComplete();
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"BusLevel\"", "\"complete\""}), 1);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "BusLevel"}, {"clip", "complete"}}), 1);
     EXPECT_TRUE(on(*e, "Canvas/Complete"));
     EXPECT_TRUE(on(*e, "Canvas/UI_Hide"));
-    EXPECT_EQ(count_events(*e, "host_call", {"\"InsertScreen\""}), 1);
-    EXPECT_EQ(count_events(*e, "log", {"\"InsertFunc\""}), 1);
+    EXPECT_EQ(count_events(*e, "host_call", {{"method", "InsertScreen"}}), 1);
+    EXPECT_EQ(count_events(*e, "log", {{"text", "InsertFunc"}}), 1);
     const float fill = fuel(*e);
     e->run_frames(200);
     EXPECT_EQ(fuel(*e), fill);
@@ -193,4 +193,4 @@ TEST(LevelStart, AReloadFromAPausedStateRunsAgain) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -16,7 +16,7 @@
 #include "platform/physics.h"
 #include "scene_setup/sound_manager.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 Ref<GameObject> object(Engine& e, std::string name, Ref<GameObject> parent = {}, bool active = true) {
@@ -116,12 +116,6 @@ void build(Engine& e, const LevelSceneOptions& options) {
     if (options.extra) options.extra(e);
 }
 
-bool has_all(const std::string& line, std::initializer_list<std::string_view> pieces) {
-    for (std::string_view p : pieces)
-        if (line.find(p) == std::string::npos) return false;
-    return true;
-}
-
 }  // namespace
 
 Vec3 start_position(int level) {
@@ -130,7 +124,8 @@ Vec3 start_position(int level) {
 float start_yaw(int level) { return 20.0f * static_cast<float>(level) - 90.0f; }
 
 void CheckErrors::operator()(Engine* engine) const {
-    for (const std::string& line : engine->trace().lines("error")) ADD_FAILURE() << "the engine reported " << line;
+    for (const std::string& text : trace_query::texts(engine->trace(), "error"))
+        ADD_FAILURE() << "the engine reported " << text;
     delete engine;
 }
 
@@ -149,19 +144,12 @@ EnginePtr make_engine(LevelSceneOptions options) {
     return engine;
 }
 
-int count_events(Engine& engine, std::string_view event, std::initializer_list<std::string_view> pieces) {
-    int n = 0;
-    for (const std::string& line : engine.trace().lines(event))
-        if (has_all(line, pieces)) ++n;
-    return n;
+int count_events(Engine& engine, std::string_view event, trace_query::Fields fields) {
+    return trace_query::count(engine.trace(), event, fields);
 }
 
-int first_event(Engine& engine, std::string_view event, std::initializer_list<std::string_view> pieces) {
-    const auto& lines = engine.trace().lines();
-    const std::string tag = "\"event\":\"" + std::string(event) + "\"";
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find(tag) != std::string::npos && has_all(lines[i], pieces)) return static_cast<int>(i);
-    return -1;
+int first_event(Engine& engine, std::string_view event, trace_query::Fields fields) {
+    return trace_query::first(engine.trace(), event, fields);
 }
 
-}  // namespace sr::test
+}  // namespace sr::tests

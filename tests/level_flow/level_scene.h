@@ -10,8 +10,9 @@
 #include "engine/engine.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 struct LevelSceneOptions {
     bool bus_mode = true;      // which level manager is active
@@ -51,9 +52,9 @@ using EnginePtr = std::unique_ptr<Engine, CheckErrors>;
 // the scenes "Zorv City" (the fixture) and "Main_Menu" (empty), plus the aliases the game uses.
 EnginePtr make_engine(LevelSceneOptions options = {});
 
-// Lines of one trace event that contain every given piece of text.
-int count_events(Engine& engine, std::string_view event, std::initializer_list<std::string_view> pieces = {});
-// The index in the recorded lines of the first line of the event with the pieces, or -1.
-int first_event(Engine& engine, std::string_view event, std::initializer_list<std::string_view> pieces = {});
+// Recorded events of one name with every given field: {{"path", "BusLevel"}, {"clip", "fail"}}.
+int count_events(Engine& engine, std::string_view event, trace_query::Fields fields = {});
+// The recorded line number of the first event of the name with the fields, or -1.
+int first_event(Engine& engine, std::string_view event, trace_query::Fields fields = {});
 
-}  // namespace sr::test
+}  // namespace sr::tests

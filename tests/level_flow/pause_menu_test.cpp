@@ -12,7 +12,7 @@
 #include "platform/ui.h"
 #include "tests/level_flow/level_scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct Mode {
@@ -33,7 +33,6 @@ EnginePtr open_mode(Mode mode, int level = 2) {
 void press(Engine& e, const char* method) { e.call_method(e.find("PauseMenu"), "PauseButton", method); }
 bool on(Engine& e, const char* path) { return e.find(path)->active_self(); }
 float fuel(Engine& e) { return e.find("Canvas/FuelBar")->get_component<Image>()->fill_amount(); }
-std::string quoted(const char* s) { return "\"" + std::string(s) + "\""; }
 
 TEST(Pause, DialogSoundAndDrainStopComeAtOnceTheFreezeOneSecondLater) {
     for (Mode mode : modes) {
@@ -42,10 +41,10 @@ TEST(Pause, DialogSoundAndDrainStopComeAtOnceTheFreezeOneSecondLater) {
         press(*e, "Pause");
         EXPECT_TRUE(on(*e, "Canvas/PauseBox"));
         EXPECT_TRUE(on(*e, "Canvas/Backdrop"));
-        EXPECT_EQ(count_events(*e, "clip", {"Canvas/PauseBox", "ResumeDilougeAnim"}), 1);
-        EXPECT_EQ(count_events(*e, "one_shot", {quoted(mode.manager), "\"pause\""}), 1);
+        EXPECT_EQ(count_events(*e, "clip", {{"path", "Canvas/PauseBox"}, {"clip", "ResumeDilougeAnim"}}), 1);
+        EXPECT_EQ(count_events(*e, "one_shot", {{"path", mode.manager}, {"clip", "pause"}}), 1);
         EXPECT_FALSE(e->find("ZorvCamera")->get_component<AudioSource>()->enabled());
-        EXPECT_EQ(count_events(*e, "host_call", {"\"InsertScreen\""}), 1);
+        EXPECT_EQ(count_events(*e, "host_call", {{"method", "InsertScreen"}}), 1);
         const float fill = fuel(*e);
         e->run_frames(59);
         EXPECT_EQ(fuel(*e), fill);
@@ -66,8 +65,8 @@ TEST(Pause, ResumeLetsTimeRunAtOnceAndTheSoundComesBackASecondLater) {
     EXPECT_FALSE(on(*e, "Canvas/PauseBox"));
     EXPECT_FALSE(on(*e, "Canvas/Backdrop"));
     EXPECT_FALSE(on(*e, "Canvas/UI_Hide"));
-    EXPECT_EQ(count_events(*e, "one_shot", {"\"BusLevel\"", "\"button\""}), 1);
-    EXPECT_EQ(count_events(*e, "host_call", {"\"InsertScreen\""}), 2);
+    EXPECT_EQ(count_events(*e, "one_shot", {{"path", "BusLevel"}, {"clip", "button"}}), 1);
+    EXPECT_EQ(count_events(*e, "host_call", {{"method", "InsertScreen"}}), 2);
     const float fill = fuel(*e);
     e->run_frames(59);
     EXPECT_LT(fuel(*e), fill);
@@ -105,9 +104,9 @@ TEST(PauseMenu, RestartNextAndMainMenuLoadTheirSceneThenAskForAnInterstitial) {
             set_time_scale(0.0f);  // pressed from the frozen pause screen
             press(*e, c.method);
             EXPECT_EQ(e->store().get(store_key::level_no), c.level_after);
-            EXPECT_EQ(count_events(*e, "one_shot", {quoted(mode.manager), "\"button\""}), 1);
-            const int load = first_event(*e, "load", {quoted(c.scene)});
-            const int advert = first_event(*e, "host_call", {"\"InsertScreen\""});
+            EXPECT_EQ(count_events(*e, "one_shot", {{"path", mode.manager}, {"clip", "button"}}), 1);
+            const int load = first_event(*e, "load", {{"name", c.scene}});
+            const int advert = first_event(*e, "host_call", {{"method", "InsertScreen"}});
             ASSERT_GE(load, 0);
             EXPECT_GT(advert, load);
             // Only the main menu lets time run; the reloaded level does that itself.
@@ -129,4 +128,4 @@ TEST(PauseMenu, TheReloadedLevelIsTheStoredOne) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -10,7 +10,7 @@
 #include "tests/content/content_fixture.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct ButtonCase {
@@ -25,7 +25,7 @@ class SceneButton : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(SceneButton, RunsItsHandlerSteps) {
     const ButtonCase& c = GetParam();
-    testing::Content content;
+    Content content;
     ASSERT_TRUE(content.faults.empty());
     Engine& e = content.engine;
     e.trace().set_recording(true);
@@ -107,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

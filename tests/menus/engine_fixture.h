@@ -3,7 +3,6 @@
 // few builders the menu and scene-setup fixture scenes share.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -20,8 +19,9 @@
 #include "menus/register_menus.h"
 #include "platform/reflection.h"
 #include "scene_setup/register_scene_setup.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -85,19 +85,12 @@ protected:
         b->on_click.push_back(Button::Handler{"", target, std::move(class_name), std::move(method), std::move(arg)});
     }
 
-    // Recorded trace lines of an event that contain every fragment (`"path":"Canvas/Back"`).
-    int count(std::string_view event, std::initializer_list<std::string> fragments = {}) {
-        int n = 0;
-        for (const auto& line : engine.trace().lines(event)) {
-            bool all = std::all_of(fragments.begin(), fragments.end(),
-                                   [&](const std::string& f) { return line.find(f) != std::string::npos; });
-            if (all) ++n;
-        }
-        return n;
+    // Recorded events of a name with every given field: count("clip", {{"path", "Canvas/Back"}}).
+    int count(std::string_view event, trace_query::Fields fields = {}) {
+        return trace_query::count(engine.trace(), event, fields);
     }
-    static std::string kv(std::string_view key, std::string_view value) {
-        return "\"" + std::string(key) + "\":\"" + std::string(value) + "\"";
-    }
+    // The text of every error the engine reported, in order.
+    std::vector<std::string> errors() { return trace_query::texts(engine.trace(), "error"); }
 
     bool active(std::string_view path) {
         Ref<GameObject> o = engine.find(path);
@@ -106,4 +99,4 @@ protected:
     std::int32_t stored(std::string_view key) { return engine.store().get(key); }
 };
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -6,7 +6,7 @@
 #include "menus/on_progress.h"
 #include "tests/menus/engine_fixture.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 class LoadingScreen : public EngineFixture {
@@ -38,7 +38,7 @@ TEST_F(LoadingScreen, CountsOnePercentPerFrameAndLetsTheSceneInAtTheHundredth) {
     engine.run_frame();
     EXPECT_EQ(text(), "1%");
     EXPECT_FLOAT_EQ(fill(), 0.01f);
-    EXPECT_EQ(count("load", {kv("name", "LevelSelection_sir"), kv("how", "async")}), 1);
+    EXPECT_EQ(count("load", {{"name", "LevelSelection_sir"}, {"how", "async"}}), 1);
     // The scene has long finished loading; it waits for the count.
     engine.run_frames(98);
     EXPECT_EQ(text(), "99%");
@@ -46,8 +46,8 @@ TEST_F(LoadingScreen, CountsOnePercentPerFrameAndLetsTheSceneInAtTheHundredth) {
     EXPECT_EQ(engine.active_scene_name(), "Loading");
     engine.run_frame();
     EXPECT_EQ(engine.active_scene_name(), "LevelSelection_sir");
-    EXPECT_EQ(count("text", {kv("path", "Canvas/Percent"), kv("value", "OK")}), 1);
-    EXPECT_EQ(count("fill", {kv("path", "Canvas/Bar"), "\"value\":1}"}), 1);
+    EXPECT_EQ(count("text", {{"path", "Canvas/Percent"}, {"value", "OK"}}), 1);
+    EXPECT_EQ(count("fill", {{"path", "Canvas/Bar"}, {"value", 1}}), 1);
 }
 
 // A load that outlasts the count: "OK" and a full bar stay until the scene is ready.
@@ -96,4 +96,4 @@ TEST_F(LoadingScreen, SecondPassStartsAgainAtZero) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

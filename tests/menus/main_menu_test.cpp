@@ -9,7 +9,7 @@
 #include "tests/menus/engine_fixture.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 class MainMenu : public EngineFixture {
@@ -58,11 +58,11 @@ TEST_F(MainMenu, PlayButtonPulsesOnceAfterSixSeconds) {
         engine.open_scene("Main_Menu");
         engine.trace().clear_recording();
         engine.run_frames(360);
-        EXPECT_EQ(count("clip", {kv("clip", "PlayScaleAnim")}), 0);
+        EXPECT_EQ(count("clip", {{"clip", "PlayScaleAnim"}}), 0);
         engine.run_frame();
-        EXPECT_EQ(count("clip", {kv("path", "Canvas/Play"), kv("clip", "PlayScaleAnim")}), 1);
+        EXPECT_EQ(count("clip", {{"path", "Canvas/Play"}, {"clip", "PlayScaleAnim"}}), 1);
         engine.run_frames(600);
-        EXPECT_EQ(count("clip", {kv("clip", "PlayScaleAnim")}), 1);
+        EXPECT_EQ(count("clip", {{"clip", "PlayScaleAnim"}}), 1);
     }
 }
 
@@ -73,13 +73,13 @@ TEST_F(MainMenu, PlayStopsTheMusicAtOnceAndOpensTheLoadingScreenAfterOneSecond) 
     call("onPlay");
     EXPECT_FALSE(music_on());
     EXPECT_TRUE(active("Canvas/LoadImage"));
-    EXPECT_EQ(count("one_shot", {kv("path", "Menu"), kv("clip", "click")}), 1);
+    EXPECT_EQ(count("one_shot", {{"path", "Menu"}, {"clip", "click"}}), 1);
 
     engine.run_frames(59);
     EXPECT_EQ(count("load"), 0);
     engine.run_frame();
-    EXPECT_EQ(count("load", {kv("name", "Loading"), kv("how", "plain")}), 1);
-    EXPECT_EQ(count("host_call", {kv("method", "InsertScreen")}), 1);
+    EXPECT_EQ(count("load", {{"name", "Loading"}, {"how", "plain"}}), 1);
+    EXPECT_EQ(count("host_call", {{"method", "InsertScreen"}}), 1);
     EXPECT_EQ(Globe::nextSceneName, "LevelSelection_sir");
     EXPECT_EQ(engine.active_scene_name(), "Loading");
 }
@@ -100,16 +100,16 @@ TEST_F(MainMenu, ExitDialogueStates) {
         open();
         call("onExit");
         EXPECT_FALSE(music_on());
-        EXPECT_EQ(count("clip", {kv("path", "Canvas/Exit"), kv("clip", "End")}), 1);
+        EXPECT_EQ(count("clip", {{"path", "Canvas/Exit"}, {"clip", "End"}}), 1);
         engine.run_frames(59);
         EXPECT_FALSE(active("Canvas/RateUs"));
         engine.run_frame();
         EXPECT_TRUE(active("Canvas/RateUs"));
-        EXPECT_EQ(count("one_shot", {kv("path", "Menu"), kv("clip", "pause")}), 1);
+        EXPECT_EQ(count("one_shot", {{"path", "Menu"}, {"clip", "pause"}}), 1);
 
         call(e.method);
         if (e.clip) {
-            EXPECT_EQ(count("clip", {kv("clip", e.clip)}), 1);
+            EXPECT_EQ(count("clip", {{"clip", e.clip}}), 1);
         } else {
             // The close button acts at once.
             EXPECT_FALSE(active("Canvas/RateUs"));
@@ -187,7 +187,7 @@ protected:
 
 // Held, the back key brings the dialogue back on every frame, even right after No.
 TEST_F(MenuControler, HeldBackKeyKeepsTheExitDialogueShown) {
-    EXPECT_EQ(count("sleep_timeout", {kv("value", "never")}), 1);
+    EXPECT_EQ(count("sleep_timeout", {{"value", "never"}}), 1);
     engine.input().set_key("escape", true);
     engine.run_frame();
     EXPECT_TRUE(active("Exit"));
@@ -206,16 +206,18 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
     struct Case {
         const char* method;
         const char* event;
-        std::string fragment;
+        trace_query::Field field;  // "quit" carries no field but its name
     };
-    for (const Case& c : {Case{"OnMoreApps", "open_url", kv("url", "https://example.org/more")},
-                          Case{"OnRateUs", "open_url", kv("url", "https://example.org/rate")},
-                          Case{"OnPlay", "load", kv("name", "LevelSelection")}, Case{"OnYes", "quit", ""}}) {
+    for (const Case& c :
+         {Case{.method = "OnMoreApps", .event = "open_url", .field = {"url", "https://example.org/more"}},
+          Case{.method = "OnRateUs", .event = "open_url", .field = {"url", "https://example.org/rate"}},
+          Case{.method = "OnPlay", .event = "load", .field = {"name", "LevelSelection"}},
+          Case{.method = "OnYes", .event = "quit", .field = {"event", "quit"}}}) {
         SCOPED_TRACE(c.method);
         engine.trace().clear_recording();
         call(c.method);
-        EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
-        EXPECT_EQ(count(c.event, {c.fragment}), 1);
+        EXPECT_EQ(count("one_shot", {{"path", "Main Camera"}, {"clip", "click"}}), 1);
+        EXPECT_EQ(count(c.event, {c.field}), 1);
     }
     EXPECT_EQ(engine.take_opened_urls(),
               (std::vector<std::string>{"https://example.org/more", "https://example.org/rate"}));
@@ -235,4 +237,4 @@ TEST_F(MenuControler, EachButtonClicksAndActs) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

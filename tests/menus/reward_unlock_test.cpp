@@ -1,12 +1,17 @@
 // The unlock buttons: a watched video raises the unlock value and reloads the screen; a
 // skipped one changes nothing; the bridge's kept callback still works after the screen is gone.
+#include <gmock/gmock.h>
+
 #include <optional>
 
 #include "engine/host/desktop_host.h"
 #include "tests/menus/selection_scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 struct UnlockCase {
     const Screen* screen;
@@ -34,13 +39,13 @@ protected:
         engine.call_method(engine.find("Canvas/Unlock"), c().screen->unlock_class, "ClickUnlockButton");
     }
     void reward() { engine.post_host_message("AndroidObj", "AdSuccessCallBack", c().kind); }
-    int opened() { return count("scene", {kv("name", c().screen->scene)}); }
+    int opened() { return count("scene", {{"name", c().screen->scene}}); }
 };
 
 TEST_P(Unlock, WatchedVideoRaisesTheValueAndReloadsTheScreen) {
     open(*c().screen);
     tap_unlock();
-    EXPECT_EQ(count("host_call", {kv("method", "GameVideo1"), std::string("\"args\":[\"") + c().kind + "\"]"}), 1);
+    EXPECT_EQ(count("host_call", {{"method", "GameVideo1"}, {"args", trace_query::Event::array({c().kind})}}), 1);
 
     ASSERT_TRUE(engine.run_until([&] { return opened() == 2; }, 2.0f));
     engine.run_frame();
@@ -73,7 +78,7 @@ TEST_P(Unlock, TwoTapsThenOneSuccessUnlockOnce) {
     engine.run_frames(3);
 
     EXPECT_EQ(stored(c().screen->unlock_key), c().after);
-    EXPECT_EQ(count("store", {kv("key", c().screen->unlock_key)}), 1);
+    EXPECT_EQ(count("store", {{"key", c().screen->unlock_key}}), 1);
     EXPECT_EQ(opened(), 2);
 }
 
@@ -114,10 +119,10 @@ TEST_F(SelectionFixture, CountThatCannotBeRaisedIsAnError) {
     engine.post_host_message("AndroidObj", "AdSuccessCallBack", "2");
     engine.run_frames(2);
 
-    EXPECT_EQ(count("error", {"\\\"UnlockLevels\\\" holds 2147483647 and cannot be raised further"}), 1);
-    EXPECT_EQ(count("store", {kv("key", "UnlockLevels")}), 0);
+    EXPECT_THAT(errors(), ElementsAre(HasSubstr("\"UnlockLevels\" holds 2147483647 and cannot be raised further")));
+    EXPECT_EQ(count("store", {{"key", "UnlockLevels"}}), 0);
     EXPECT_EQ(engine.active_scene_name(), "LevelSelection_sir");
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -11,7 +11,7 @@
 #include "tests/content/content_fixture.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using trace_query::in_order;
@@ -40,7 +40,7 @@ protected:
         content.engine.run_frame();
     }
     void click(const std::string& path) { content.tap(path); }
-    testing::Content content;
+    Content content;
 };
 
 TEST_P(ScreenButtons, EachItemChoosesItsOwnNumber) {
@@ -108,4 +108,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.scene); });
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

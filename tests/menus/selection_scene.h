@@ -6,7 +6,7 @@
 
 #include "tests/menus/engine_fixture.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 struct Screen {
     const char* scene;
@@ -111,4 +111,4 @@ private:
     }
 };
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -9,7 +9,7 @@
 #include "tests/menus/selection_scene.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct StartCase {
@@ -37,7 +37,7 @@ TEST_P(SelectionStart, OpensItemsByTheStoredUnlockValue) {
     EXPECT_EQ(open_items(*c.screen), first_open(c.open, c.screen->items));
     EXPECT_EQ(active("Canvas/Unlock"), c.button_shown);
     EXPECT_EQ(stored(c.screen->unlock_key), c.stored_after);
-    EXPECT_EQ(count("store", {kv("key", c.screen->unlock_key)}), c.writes);
+    EXPECT_EQ(count("store", {{"key", c.screen->unlock_key}}), c.writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SelectionStart,
@@ -87,13 +87,13 @@ TEST_P(SelectionScreens, TapOnAnOpenItemChoosesItAndLeaves) {
 
     engine.click(engine.find(item_path(2)));
 
-    EXPECT_EQ(count("one_shot", {kv("path", "Main Camera"), kv("clip", "click")}), 1);
+    EXPECT_EQ(count("one_shot", {{"path", "Main Camera"}, {"clip", "click"}}), 1);
     EXPECT_EQ(item_color(1), (Color{1, 1, 1, 1}));
     EXPECT_EQ(item_color(2), (Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(stored(s().choice_key), 2);
     EXPECT_TRUE(active("Canvas/Loading"));
-    EXPECT_EQ(count("load", {kv("name", s().next), kv("how", "plain")}), 1);
-    EXPECT_EQ(count("host_call", {kv("method", "InsertScreen")}), 1);
+    EXPECT_EQ(count("load", {{"name", s().next}, {"how", "plain"}}), 1);
+    EXPECT_EQ(count("host_call", {{"method", "InsertScreen"}}), 1);
     engine.run_frame();
     EXPECT_EQ(engine.active_scene_name(), s().next);
 }
@@ -163,7 +163,7 @@ TEST_P(SelectionScreens, BackAnimatesThenShowsLoadingAfterOneSecondAndLeavesAfte
     EXPECT_EQ(time_scale(), 1.0f);
 
     engine.click(engine.find("Canvas/Back"));
-    EXPECT_EQ(count("clip", {kv("path", "Canvas/Back"), kv("clip", "BackAnim")}), 1);
+    EXPECT_EQ(count("clip", {{"path", "Canvas/Back"}, {"clip", "BackAnim"}}), 1);
 
     engine.run_frames(59);
     EXPECT_FALSE(active("Canvas/Loading"));
@@ -190,15 +190,15 @@ TEST_F(SelectionFixture, ItemNumberThatNamesNoItemIsAnError) {
     };
     for (Bad bad : {Bad{"9", "LevelSelection.OnLevelSelect: there is no item 9 (the list holds 8)"},
                     Bad{"0", "LevelSelection.OnLevelSelect: there is no item 0 (the list holds 8)"},
-                    Bad{"two", "LevelSelection.OnLevelSelect: the argument \\\"two\\\" is not a whole number"}}) {
+                    Bad{"two", "LevelSelection.OnLevelSelect: the argument \"two\" is not a whole number"}}) {
         Ref<GameObject> button = make(std::string("Bad") + bad.arg);
         bind(button, engine.find("Screen"), "LevelSelection", "OnLevelSelect", bad.arg);
         engine.click(button);
-        EXPECT_EQ(count("error", {kv("text", bad.message)}), 1) << bad.arg;
+        EXPECT_EQ(count("error", {{"text", bad.message}}), 1) << bad.arg;
     }
-    EXPECT_EQ(count("store", {kv("key", "LevelNo")}), 0);
+    EXPECT_EQ(count("store", {{"key", "LevelNo"}}), 0);
     EXPECT_EQ(count("load"), 0);
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -4,7 +4,7 @@
 
 #include "tests/missions/mission_rig.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 enum class Closing { Release, HandOver };
@@ -25,7 +25,7 @@ struct DropCase {
 class DropOff : public ::testing::TestWithParam<DropCase> {};
 
 int switched(const MissionRig& rig, const std::string& path, bool on) {
-    return rig.count("active", {"\"path\":\"" + path + "\"", on ? "\"value\":true" : "\"value\":false"});
+    return rig.count("active", {{"path", path}, {"value", on}});
 }
 
 TEST_P(DropOff, LetsTheChildrenOutAndClosesWhenTheMeterIsAtItsEnd) {
@@ -68,7 +68,7 @@ TEST_P(DropOff, LetsTheChildrenOutAndClosesWhenTheMeterIsAtItsEnd) {
     } else {
         // The level is over: the vehicle stays held inside, the zone stays on.
         EXPECT_EQ(rig.hand_overs(), 1);
-        EXPECT_EQ(rig.count("store", {"\"UnlockLevels\"", "\"value\":" + std::to_string(c.level + 1)}), 1);
+        EXPECT_EQ(rig.count("store", {{"key", "UnlockLevels"}, {"value", c.level + 1}}), 1);
         EXPECT_TRUE(rig.active("LevelComplete"));
         EXPECT_TRUE(rig.held());
         EXPECT_TRUE(rig.active("InternalCamera"));
@@ -130,9 +130,9 @@ TEST(Missions, LevelThreeSeatedChildrenShowOnlyInTheBus) {
         EXPECT_EQ(rig.active("L2_Sit_Person"), mode == Mode::Bus);
         ASSERT_TRUE(rig.run_until_stays("Level3_Drop1", 1));
         EXPECT_FALSE(rig.active("L2_Sit_Person"));
-        EXPECT_EQ(rig.count("active", {"\"path\":\"L2_Sit_Person\""}), mode == Mode::Bus ? 2 : 0);
+        EXPECT_EQ(rig.count("active", {{"path", "L2_Sit_Person"}}), mode == Mode::Bus ? 2 : 0);
     }
 }
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

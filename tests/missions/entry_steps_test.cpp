@@ -10,7 +10,7 @@
 #include "tests/missions/mission_rig.h"
 #include "tests/trace_query.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -267,4 +267,4 @@ TEST(Missions, TheHandOverShowsTheUiBeforeTheCompletion) {
 }
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

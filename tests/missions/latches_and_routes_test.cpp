@@ -4,7 +4,7 @@
 
 #include "tests/missions/mission_rig.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 template <class V>
@@ -89,7 +89,7 @@ TEST_P(Route, PlaysFromTheFirstZoneToOneHandOver) {
     }
     rig.frames(600);
     EXPECT_EQ(rig.hand_overs(), 1);
-    EXPECT_EQ(rig.count("store", {"\"UnlockLevels\"", "\"value\":" + std::to_string(c.level + 1)}), 1);
+    EXPECT_EQ(rig.count("store", {{"key", "UnlockLevels"}, {"value", c.level + 1}}), 1);
     EXPECT_TRUE(rig.held()) << "after the last zone the vehicle stays where it is";
     for (int k = 0; k < route_length(c.level); ++k) {
         const std::string target = "L" + std::to_string(c.level) + "_Target" + std::to_string(k);
@@ -111,4 +111,4 @@ INSTANTIATE_TEST_SUITE_P(Missions, Route, ::testing::ValuesIn(every_route()), []
 });
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

@@ -10,7 +10,7 @@
 #include "level_flow/register_level_flow.h"
 #include "missions/register_missions.h"
 
-namespace sr::testing {
+namespace sr::tests {
 
 namespace {
 
@@ -256,25 +256,14 @@ bool MissionRig::run_until(const std::function<bool()>& condition, int max_frame
     return condition();
 }
 
-int MissionRig::count(std::string_view event, std::initializer_list<std::string_view> pieces) const {
-    int n = 0;
-    for (const std::string& line : const_cast<Engine&>(engine).trace().lines(event)) {
-        bool all = true;
-        for (std::string_view piece : pieces) all = all && line.find(piece) != std::string::npos;
-        n += all ? 1 : 0;
-    }
-    return n;
+int MissionRig::count(std::string_view event, trace_query::Fields fields) const {
+    return trace_query::count(const_cast<Engine&>(engine).trace(), event, fields);
 }
 
 int MissionRig::clip_plays(std::string_view path, std::string_view clip) const {
-    std::string p = "\"path\":\"" + std::string(path) + "\"";
-    std::string c = "\"clip\":\"" + std::string(clip) + "\"";
-    return count("clip", {p, c});
+    return count("clip", {{"path", path}, {"clip", clip}});
 }
 
-int MissionRig::one_shots(std::string_view path) const {
-    std::string p = "\"path\":\"" + std::string(path) + "\"";
-    return count("one_shot", {p});
-}
+int MissionRig::one_shots(std::string_view path) const { return count("one_shot", {{"path", path}}); }
 
-}  // namespace sr::testing
+}  // namespace sr::tests

@@ -5,7 +5,6 @@
 // into a zone and run frames; they read the scene's objects and the trace.
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,8 +18,9 @@
 #include "platform/physics.h"
 #include "platform/reflection.h"
 #include "platform/ui.h"
+#include "tests/trace_query.h"
 
-namespace sr::testing {
+namespace sr::tests {
 
 enum class Mode { Bus, Car };
 
@@ -101,11 +101,11 @@ public:
     bool run_until_stays(std::string_view tag, int stays, int max_frames = 5000);
     bool run_until(const std::function<bool()>& condition, int max_frames = 5000);
 
-    // Recorded trace lines of the event that contain every one of the pieces.
-    int count(std::string_view event, std::initializer_list<std::string_view> pieces) const;
+    // Recorded events of the name with every given field: {{"path", "Bus"}, {"value", true}}.
+    int count(std::string_view event, trace_query::Fields fields = {}) const;
     int clip_plays(std::string_view path, std::string_view clip) const;
     int one_shots(std::string_view path) const;
-    int hand_overs() const { return count("store", {"\"UnlockLevels\""}); }
+    int hand_overs() const { return count("store", {{"key", "UnlockLevels"}}); }
 
 private:
     void build(Engine& e);
@@ -117,4 +117,4 @@ int route_length(int level);
 // The zones of a level, in the order its route visits them.
 std::vector<std::string> route_of(int level);
 
-}  // namespace sr::testing
+}  // namespace sr::tests

@@ -5,7 +5,7 @@
 #include "platform/audio.h"
 #include "tests/missions/mission_rig.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 bool walking(MissionRig& rig, const std::string& group) {
@@ -163,4 +163,4 @@ TEST(Missions, SecondStopOfALevelBoardsAgain) {
 }
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

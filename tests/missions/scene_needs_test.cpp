@@ -13,7 +13,7 @@
 #include "missions/register_missions.h"
 #include "tests/missions/mission_rig.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 using nlohmann::json;
@@ -185,4 +185,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

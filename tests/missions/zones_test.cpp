@@ -4,7 +4,7 @@
 #include "engine/trace.h"
 #include "tests/missions/mission_rig.h"
 
-namespace sr::testing {
+namespace sr::tests {
 namespace {
 
 void enter(MissionRig& rig, const char* tag) {
@@ -93,7 +93,7 @@ TEST_P(Parking, HandsTheLevelOverOnceThreeSecondsAfterTheFirstStep) {
     EXPECT_EQ(rig.hand_overs(), 0);
     rig.frames(1);
     EXPECT_EQ(rig.hand_overs(), 1);
-    EXPECT_EQ(rig.count("store", {"\"value\":" + std::to_string(c.level + 1)}), 1);
+    EXPECT_EQ(rig.count("store", {{"value", c.level + 1}}), 1);
     rig.frames(900);  // standing on in the zone
     EXPECT_EQ(rig.hand_overs(), 1);
     EXPECT_TRUE(rig.held());
@@ -138,7 +138,7 @@ TEST(Missions, ZoneWithoutARowChangesNothing) {
         enter(rig, "Puddle");
         ASSERT_TRUE(rig.run_until_stays("Puddle", 60));
         for (const char* event : {"active", "clip", "kinematic", "one_shot", "param", "destroyed", "source_enabled"})
-            EXPECT_EQ(rig.count(event, {}), 0) << event;
+            EXPECT_EQ(rig.count(event), 0) << event;
         EXPECT_EQ(rig.boarding_meter().fill_amount(), 0.5f);
         EXPECT_FALSE(rig.held());
     }
@@ -167,4 +167,4 @@ TEST(Missions, EveryEntrySchedulesItsOwnFadeDelay) {
 }
 
 }  // namespace
-}  // namespace sr::testing
+}  // namespace sr::tests

@@ -11,8 +11,9 @@
 #include "engine/scene_file/content_library.h"
 #include "engine/trace.h"
 #include "platform/reflection.h"
+#include "tests/trace_query.h"
 
-namespace sr::reliability {
+namespace sr::tests {
 
 inline std::filesystem::path source_dir() { return SCHOOLRUN_SOURCE_DIR; }
 
@@ -23,11 +24,12 @@ struct Game {
         library = load_content(*engine, content, faults);
         engine->trace().set_recording(true);
     }
-    std::vector<std::string> errors() const { return engine->trace().lines("error"); }
+    // The text of every error the engine reported, in order.
+    std::vector<std::string> errors() const { return trace_query::texts(engine->trace(), "error"); }
 
     std::unique_ptr<Engine> engine;
     std::shared_ptr<ContentLibrary> library;
     std::vector<SceneFault> faults;
 };
 
-}  // namespace sr::reliability
+}  // namespace sr::tests

@@ -16,7 +16,7 @@
 #include "engine/store/progress_store.h"
 #include "tests/reliability/game_fixture.h"
 
-namespace sr::reliability {
+namespace sr::tests {
 namespace {
 
 using ::testing::HasSubstr;
@@ -145,9 +145,9 @@ TEST(HostileInput, HostMessagesAreErrorsNamingWhatIsWrongAndChangeNothing) {
         {"AndroidObj", "KeFu", "x", "no behaviour on 'AndroidObj' lists KeFu(string)"},  // listed, but takes nothing
         {"AndroidObj", "on_update", "", "lists on_update(string)"},                      // a hook, not a listed method
         {"Canvas", "ClickUnlockButton", "", "no behaviour on 'Canvas' lists ClickUnlockButton(string)"},
-        {"AndroidObj", "AdSuccessCallBack", "+1", R"(\"+1\" is no decimal 32-bit integer)"},
+        {"AndroidObj", "AdSuccessCallBack", "+1", R"("+1" is no decimal 32-bit integer)"},
         {"AndroidObj", "AdSuccessCallBack", "1\n", "is no decimal 32-bit integer"},
-        {"AndroidObj", "AdSuccessCallBack", "2147483648", R"(\"2147483648\" is no decimal 32-bit integer)"},
+        {"AndroidObj", "AdSuccessCallBack", "2147483648", R"("2147483648" is no decimal 32-bit integer)"},
         {"AndroidObj", "AdSuccessCallBack", "\xD9\xA1", "is no decimal 32-bit integer"},  // an Arabic-Indic one
         {"AndroidObj", "AdSuccessCallBack", "-0", "此委托没有数据None"},
         {"AndroidObj", "AdSuccessCallBack", "4", "此委托没有数据Weather"},
@@ -169,4 +169,4 @@ TEST(HostileInput, HostMessagesAreErrorsNamingWhatIsWrongAndChangeNothing) {
 }
 
 }  // namespace
-}  // namespace sr::reliability
+}  // namespace sr::tests

@@ -11,7 +11,7 @@
 
 #include "tests/reliability/game_fixture.h"
 
-namespace sr::reliability {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,4 +74,4 @@ TEST(MachineFaults, AnUnknownSceneNameIsAnErrorAndTheOpenSceneStays) {
 }
 
 }  // namespace
-}  // namespace sr::reliability
+}  // namespace sr::tests

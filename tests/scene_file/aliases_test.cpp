@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,4 +65,4 @@ TEST(Aliases, TheCheckAndTheEngineOpenTheSameScene) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -3,7 +3,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 void Gauge::describe(Describe<Gauge>& d) {
     d.field("on", &Gauge::on)
@@ -33,4 +33,4 @@ void Gauge::describe(Describe<Gauge>& d) {
 
 void Gauge::register_once() { BehaviourRegistry::instance().add<Gauge>("Gauge"); }
 
-}  // namespace sr::test
+}  // namespace sr::tests

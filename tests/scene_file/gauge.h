@@ -6,7 +6,7 @@
 #include "platform/reflection.h"
 #include "platform/scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 class Gauge : public Behaviour {
 public:
@@ -39,4 +39,4 @@ public:
     void Pick(std::int32_t no) { picked = no; }
 };
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -12,7 +12,7 @@
 #include "engine/scene_file/scene_description.h"
 #include "tests/scene_file/gauge.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using nlohmann::json;
@@ -336,4 +336,4 @@ TEST(AssetFileTest, BadAssetsAreNamedAndLeftOut) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

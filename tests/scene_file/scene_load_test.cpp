@@ -9,7 +9,7 @@
 #include "engine/world.h"
 #include "tests/scene_file/gauge.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using ::testing::HasSubstr;
@@ -88,4 +88,4 @@ TEST_F(SceneLoadTest, CheckFindsTheBrokenSceneOnly) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -11,7 +11,7 @@
 #include "tests/menus/engine_fixture.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 class ControlFixture : public EngineFixture {
@@ -35,7 +35,7 @@ protected:
         return controls;
     }
     int scheme() { return engine.find("Controls")->get_component<OnScreenControls>()->scheme(); }
-    int zero_logs() { return count("log", {kv("text", "0")}); }
+    int zero_logs() { return count("log", {{"text", "0"}}); }
 };
 
 class ControlCycle : public ControlFixture, public ::testing::WithParamInterface<const char*> {};
@@ -137,4 +137,4 @@ TEST_F(ControlFixture, ChangeButtonMovesTheChosenVehiclesSwitch) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -7,7 +7,7 @@
 #include "scene_setup/sound_manager.h"
 #include "tests/menus/engine_fixture.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 TEST_F(EngineFixture, HornSoundsOnTheChosenVehiclesHornAndPlaysOverlap) {
@@ -39,8 +39,8 @@ TEST_F(EngineFixture, HornSoundsOnTheChosenVehiclesHornAndPlaysOverlap) {
         engine.store().set("CarNo", c.car_no);
         engine.call_method(engine.find("HornButton"), "HornButton", "onClick");
         engine.call_method(engine.find("HornButton"), "HornButton", "onClick");
-        EXPECT_EQ(count("one_shot", {kv("path", c.horn), kv("clip", "horn")}), 2);
-        EXPECT_EQ(count("one_shot", {kv("path", c.silent)}), 0);
+        EXPECT_EQ(count("one_shot", {{"path", c.horn}, {"clip", "horn"}}), 2);
+        EXPECT_EQ(count("one_shot", {{"path", c.silent}}), 0);
         EXPECT_EQ(engine.find(c.horn)->find_component<AudioSourceImpl>()->one_shots.size(), 2u);
         engine.run_frames(60);  // let the plays end before the next case
     }
@@ -103,8 +103,8 @@ TEST_F(EngineFixture, ChildWalkStartsWalkingAtSevenTenthsSpeedOnce) {
     auto* animator = engine.find("Child")->find_component<Animator>();
     EXPECT_TRUE(animator->get_bool("ToWalk"));
     EXPECT_FLOAT_EQ(animator->speed(), 0.7f);
-    EXPECT_EQ(count("param", {kv("path", "Child"), kv("name", "ToWalk")}), 1);
+    EXPECT_EQ(count("param", {{"path", "Child"}, {"name", "ToWalk"}}), 1);
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -5,7 +5,7 @@
 #include "scene_setup/skybox_change.h"
 #include "tests/menus/engine_fixture.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct SkyCase {
@@ -53,7 +53,7 @@ TEST_P(ChosenSky, SetsSkyLightAndRain) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(active("HeadLight" + std::to_string(i)), c.headlights_on) << i;
     EXPECT_EQ(active("RainBus"), c.rain_on);
     EXPECT_EQ(active("RainCar"), c.rain_on);
-    EXPECT_EQ(count("log", {kv("text", "天空盒编号不存在")}), c.logs);
+    EXPECT_EQ(count("log", {{"text", "天空盒编号不存在"}}), c.logs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenSky,
@@ -66,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Choices, ChosenSky,
                                            SkyCase{3, 2, std::nullopt, false, true, true, true, 1}));
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -11,7 +11,7 @@
 #include "scene_setup/change_map.h"
 #include "tests/menus/engine_fixture.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 const char* const bodies[] = {"Taxi1", "Taxi2", "Taxi3", "Car1", "Car2", "Car3"};
@@ -62,11 +62,13 @@ TEST_P(ChosenVehicle, SwitchesTheVehicleAndPointsCameraAndMapAtIt) {
     for (const char* body : bodies)
         EXPECT_EQ(active(std::string("SmallCar/") + body), std::string(body) == c.body) << body;
     // Only the chosen body is switched; the others keep their authored state.
-    EXPECT_EQ(count("active", {"\"path\":\"SmallCar/"}), *c.body ? 1 : 0);
+    int switched = 0;
+    for (const char* body : bodies) switched += count("active", {{"path", std::string("SmallCar/") + body}});
+    EXPECT_EQ(switched, *c.body ? 1 : 0);
     EXPECT_EQ(engine.find("Main Camera")->get_component<ChaseCamera>()->target(), engine.find(c.followed));
     EXPECT_EQ(engine.find("Map")->get_component<Minimap>()->target(), engine.find(c.followed));
-    EXPECT_EQ(count("log", {kv("text", "车型编号不存在")}), c.unknown_number_logs);
-    EXPECT_EQ(count("log", {kv("text", "小车地图")}), c.small_map_logs);
+    EXPECT_EQ(count("log", {{"text", "车型编号不存在"}}), c.unknown_number_logs);
+    EXPECT_EQ(count("log", {{"text", "小车地图"}}), c.small_map_logs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,4 +142,4 @@ TEST_F(EngineFixture, CarChangeShowsTheSmallCarTurnedOverForTwoOnly) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -13,7 +13,7 @@
 #include "tests/content/content_fixture.h"
 #include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -46,7 +46,7 @@ protected:
     }
     bool on(const std::string& path) { return content.engine.find(path)->active_self(); }
     void click(const std::string& path) { content.tap(path); }
-    testing::Content content;
+    Content content;
 };
 
 TEST_P(ZorvCityWiring, AppliesTheSkyLightsAndRainOfTheChoice) {
@@ -104,4 +104,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

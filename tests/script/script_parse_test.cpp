@@ -4,7 +4,7 @@
 
 #include "app/script/script.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using ::testing::ElementsAre;
@@ -96,4 +96,4 @@ TEST_P(BadLineTest, NamesTheLineAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadLineTest, ::testing::ValuesIn(bad_lines));
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -1,36 +1,36 @@
 // Scenario scripts run on the real engine with the yard fixture scenes.
-#include <sstream>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "tests/script/yard_behaviours.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
-using nlohmann::json;
+using json = trace_query::Event;
 using ::testing::HasSubstr;
 
 struct Outcome {
     int code = -1;
     std::string trace;  // trace lines and dump lines, as standard output would have them
     std::string err;
-    std::vector<json> lines() const {
-        std::vector<json> out;
-        std::istringstream in(trace);
-        for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-        return out;
+    std::vector<trace_query::Event> events() const { return trace_query::parse(trace); }
+    int count(std::string_view event, trace_query::Fields fields = {}) const {
+        return trace_query::count(events(), event, fields);
     }
     // Frames of the "log" events with this text.
     std::vector<std::int64_t> log_frames(const std::string& text) const {
         std::vector<std::int64_t> frames;
-        for (const auto& l : lines())
-            if (l.value("event", "") == "log" && l.value("text", "") == text) frames.push_back(l["frame"].get<std::int64_t>());
+        for (const auto& l : events())
+            if (trace_query::named(l, {"log"}) && trace_query::has(l, {{"text", text}}))
+                frames.push_back(l["frame"].get<std::int64_t>());
         return frames;
     }
 };
@@ -87,7 +87,7 @@ TEST(ScriptRunTest, PlacedIntoAZoneGivesOneEntryThenAStayEveryStep) {
 TEST(ScriptRunTest, PlaceAtAPointMovesAndTurnsTheObject) {
     Outcome r = run("open Yard\nplace Bus 20 30 90\nframes 3\nexpect active Bus\ndump Bus\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    json dump = r.lines().back();
+    json dump = r.events().back();
     EXPECT_EQ(dump["dump"], "Bus");
     EXPECT_NEAR(dump["position"][0].get<double>(), 20, 0.01);
     EXPECT_NEAR(dump["position"][2].get<double>(), 30, 0.01);
@@ -99,15 +99,15 @@ TEST(ScriptRunTest, StoreWritesAreSeenByTheLogicAndTraced) {
     Outcome r = run("store UnlockLevels 4\nopen Yard\ncall Bell Bell Save\nexpect store LevelNo = 5\n"
                 "expect store UnlockLevels >= 4\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_THAT(r.trace, HasSubstr(R"("event":"store","key":"LevelNo","value":5)"));
+    EXPECT_GE(r.count("store", {{"key", "LevelNo"}, {"value", 5}}), 1);
 }
 
 TEST(ScriptRunTest, ButtonLoadsTheNextSceneAtTheEndOfTheFrame) {
     Outcome r = run("open Yard\nclick Canvas/Go\nexpect scene Yard\nuntil scene Second max 1\nexpect missing Bell\n"
                 "expect active Marker\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_THAT(r.trace, HasSubstr(R"("event":"load","name":"Second","how":"plain")"));
-    EXPECT_THAT(r.trace, HasSubstr(R"("event":"scene","name":"Second")"));
+    EXPECT_GE(r.count("load", {{"name", "Second"}, {"how", "plain"}}), 1);
+    EXPECT_GE(r.count("scene", {{"name", "Second"}}), 1);
 }
 
 TEST(ScriptRunTest, HostMessagesReachTheNamedObject) {
@@ -119,7 +119,7 @@ TEST(ScriptRunTest, HostMessagesReachTheNamedObject) {
 TEST(ScriptRunTest, FailureRaisedByACalledMethodIsTracedAndTheScriptGoesOn) {
     Outcome r = run("open Yard\ncall Bell Bell Grumble\nexpect active Bell\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_THAT(r.trace, HasSubstr(R"("event":"error","text":"grumble")"));
+    EXPECT_GE(r.count("error", {{"text", "grumble"}}), 1);
 }
 
 TEST(ScriptRunTest, TraceIsByteIdenticalAcrossRuns) {
@@ -133,7 +133,7 @@ TEST(ScriptRunTest, TraceIsByteIdenticalAcrossRuns) {
 TEST(ScriptRunTest, DumpShowsTheObjectsState) {
     Outcome r = run("open \"Yard\"\nexpect active \"Main Camera\"\ndump Canvas/Bar\ndump Canvas/Nope\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = r.events();
     ASSERT_GE(lines.size(), 2u);
     json bar = lines[lines.size() - 2];
     EXPECT_EQ(bar["active"], true);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptFailTest, ::testing::ValuesIn(fail_cases))
 TEST(ScriptRunTest, NothingRunsAfterTheFailedLine) {
     Outcome r = run("open Yard\nexpect missing Bell\nstore LevelNo 9\n");
     EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.trace, ::testing::Not(HasSubstr("\"store\"")));
+    EXPECT_EQ(r.count("store"), 0);
 }
 
 TEST(ScriptRunTest, UnknownSceneStopsBeforeAnythingRuns) {
@@ -199,4 +199,4 @@ TEST(ScriptRunTest, UnknownSceneStopsBeforeAnythingRuns) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -5,7 +5,7 @@
 #include "platform/store.h"
 #include "platform/timing.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 void Bell::describe(Describe<Bell>& d) {
     d.method("Ring", &Bell::Ring)
@@ -39,4 +39,4 @@ void register_yard_behaviours() {
     BehaviourRegistry::instance().add<Zone>("Zone");
 }
 
-}  // namespace sr::test
+}  // namespace sr::tests

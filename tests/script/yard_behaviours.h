@@ -7,7 +7,7 @@
 #include "platform/reflection.h"
 #include "platform/scene.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 class Bell : public Behaviour {
 public:
@@ -32,4 +32,4 @@ public:
 
 void register_yard_behaviours();
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -1,5 +1,6 @@
 #include "engine/host/desktop_host.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +12,7 @@
 #include "platform/android.h"
 #include "systems_rig.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -36,10 +37,8 @@ TEST(DesktopHost, CallsAreTracedWithMethodAndArguments) {
     HostScene rig(AdPolicy::None, 0);
     HostScene::activity().call("GameVideo1", {"4"});
     HostScene::activity().call("InsertScreen");
-    Lines calls = rig.engine->trace().lines("host_call");
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_NE(calls[0].find(R"("method":"GameVideo1","args":["4"])"), std::string::npos) << calls[0];
-    EXPECT_NE(calls[1].find(R"("method":"InsertScreen","args":[])"), std::string::npos) << calls[1];
+    EXPECT_EQ(trace_query::steps(rig.engine->trace(), 0, {"host_call"}),
+              (Lines{R"(host_call GameVideo1 ["4"])", "host_call InsertScreen []"}));
 }
 
 TEST(DesktopHost, WhatTheHostDoesNotOfferIsAnError) {
@@ -67,7 +66,7 @@ TEST(DesktopHost, WhatTheHostDoesNotOfferIsAnError) {
         }
     }
     rig.engine->run_frames(2);
-    EXPECT_TRUE(rig.engine->trace().lines("host_call").empty());
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "host_call"), 0);
     EXPECT_TRUE(rig.answers().empty());
     EXPECT_FALSE(rig.engine->quit_requested());
 }
@@ -95,9 +94,8 @@ TEST(DesktopHost, RewardedVideosAreAnsweredByThePolicy) {
         rig.engine->run_frames(12);
         EXPECT_EQ(rig.answers(), c.answered ? Lines{"AdSuccessCallBack(2)"} : Lines{});
         if (c.answered) {
-            EXPECT_NE(rig.engine->trace().last("host_message").find(
-                          R"("object":"AndroidObj","method":"AdSuccessCallBack","arg":"2")"),
-                      std::string::npos);
+            EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "host_message"),
+                                         {{"object", "AndroidObj"}, {"method", "AdSuccessCallBack"}, {"arg", "2"}}));
         }
     }
 }
@@ -111,7 +109,8 @@ TEST(DesktopHost, QuitMoreGameAndKeFuReachTheApplication) {
     HostScene::activity().call("Quit");
     EXPECT_TRUE(rig.engine->quit_requested());
     EXPECT_EQ(rig.engine->take_opened_urls(), Lines{"https://example.org/our-games"});
-    EXPECT_NE(rig.engine->trace().last("log").find("customer service"), std::string::npos);
+    EXPECT_THAT(trace_query::last(rig.engine->trace(), "log").value("text", ""),
+                ::testing::HasSubstr("customer service"));
 }
 
 TEST(DesktopHost, TheWindowsOverlaysWaitForThePlayer) {
@@ -178,7 +177,7 @@ TEST(DesktopHost, InterstitialsAreCappedByTheTimePlayed) {
     EXPECT_FALSE(ask_at(180));
     EXPECT_TRUE(ask_at(181));
     // Shown or not, each request is the host call it is, and none brings an answer.
-    EXPECT_EQ(rig.engine->trace().count("host_call"), 5);
+    EXPECT_EQ(trace_query::count(rig.engine->trace(), "host_call"), 5);
     EXPECT_TRUE(rig.answers().empty());
 
     struct Case {
@@ -195,4 +194,4 @@ TEST(DesktopHost, InterstitialsAreCappedByTheTimePlayed) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -8,7 +8,7 @@
 #include "engine/vehicle/vehicle_drive.h"
 #include "systems_rig.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -81,7 +81,8 @@ TEST(Triggers, AHeldBodyKeepsStayingAndStandsStill) {
     rig.place_bus(38);
     rig.engine->run_frames(6);
     rig.engine->find("Bus")->get_component<RigidBody>()->set_kinematic(true);
-    EXPECT_NE(rig.engine->trace().last("kinematic").find(R"("path":"Bus","value":true)"), std::string::npos);
+    EXPECT_TRUE(
+        trace_query::has(trace_query::last(rig.engine->trace(), "kinematic"), {{"path", "Bus"}, {"value", true}}));
     contact_log().clear();
     rig.engine->run_frames(120);
     int steps = steps_heard("Zone");
@@ -365,4 +366,4 @@ TEST(Collisions, AndTriggersOfAChildColliderAlsoReachTheBody) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-namespace sr {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -285,9 +285,9 @@ TEST(ProgressStore, DefaultPathFollowsTheDataFolder) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::tests
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 TEST(StoreFunctions, WritesAreTracedAndReadBack) {
@@ -296,10 +296,8 @@ TEST(StoreFunctions, WritesAreTracedAndReadBack) {
     store_set_int("UnlockSky", 2);
     EXPECT_EQ(store_get_int("UnlockSky"), 2);
     EXPECT_EQ(rig.engine->store().get("UnlockSky"), 2);
-    EXPECT_NE(rig.engine->trace().last("store").find(R"("event":"store","key":"UnlockSky","value":2)"),
-              std::string::npos)
-        << rig.engine->trace().last("store");
+    EXPECT_EQ(trace_query::steps(rig.engine->trace(), 0, {"store"}), std::vector<std::string>{"store UnlockSky 2"});
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -2,7 +2,7 @@
 
 #include "engine/trace.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 std::vector<std::string>& contact_log() {
     static std::vector<std::string> entries;
@@ -44,7 +44,7 @@ void SystemsRig::open(const std::function<void(Engine&)>& build) {
     engine->open_scene("Test");
 }
 
-std::vector<std::string> SystemsRig::errors() const { return engine->trace().lines("error"); }
+std::vector<std::string> SystemsRig::errors() const { return trace_query::texts(engine->trace(), "error"); }
 
 Ref<GameObject> probed(Engine& e, const std::string& name, float x, float z, float yaw, Ref<GameObject> parent) {
     Ref<GameObject> o = e.create_object(name, parent);
@@ -62,4 +62,4 @@ BoxCollider& box(GameObject& o, float width, float depth, bool trigger) {
     return b;
 }
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/trace.h"
 #include "engine/physics/colliders.h"
+#include "engine/trace.h"
 #include "platform/reflection.h"
 #include "platform/scene.h"
+#include "tests/trace_query.h"
 
-namespace sr::test {
+namespace sr::tests {
 
 std::vector<std::string>& contact_log();
 // The entries of one object, without its "fixed" lines when steps is false.
@@ -46,4 +47,4 @@ struct SystemsRig {
 Ref<GameObject> probed(Engine& e, const std::string& name, float x, float z, float yaw = 0.0f, Ref<GameObject> parent = {});
 BoxCollider& box(GameObject& o, float width, float depth, bool trigger);
 
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -8,7 +8,7 @@
 #include "engine/vehicle/vehicle_drive.h"
 #include "systems_rig.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 // A car on open ground heading yaw degrees, and the scene's on-screen controls.
@@ -146,15 +146,15 @@ TEST(OnScreenControls, OnlySchemesZeroToTwoAreTaken) {
     controls.set_scheme(2);
     for (int bad : {5, 3, -1}) controls.set_scheme(bad);
     EXPECT_EQ(controls.scheme(), 2);
-    EXPECT_EQ(rig.engine->trace().lines("controls"), std::vector<std::string>{rig.engine->trace().last("controls")});
-    EXPECT_NE(rig.engine->trace().last("controls").find(R"("scheme":2)"), std::string::npos);
+    EXPECT_EQ(trace_query::steps(rig.engine->trace(), 0, {"controls"}), std::vector<std::string>{"controls 2"});
 }
 
 TEST(ChaseCamera, FollowsItsTargetSmoothly) {
     CarScene rig(90);
     auto& cam = *rig.engine->find("Camera")->find_component<ChaseCameraImpl>();
     cam.set_target(rig.car().ref());
-    EXPECT_NE(rig.engine->trace().last("camera_target").find(R"("path":"Camera","target":"Car")"), std::string::npos);
+    EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "camera_target"),
+                                 {{"path", "Camera"}, {"target", "Car"}}));
     EXPECT_TRUE(cam.following());
     EXPECT_NEAR(cam.follow_yaw(), 90.0f, 1e-3f);
     rig.input().set_key("up", true);
@@ -165,8 +165,9 @@ TEST(ChaseCamera, FollowsItsTargetSmoothly) {
     auto& map = *rig.engine->find("Map")->find_component<MinimapImpl>();
     map.set_target(rig.car().ref());
     EXPECT_EQ(map.target(), rig.car().ref());
-    EXPECT_NE(rig.engine->trace().last("minimap_target").find(R"("path":"Map","target":"Car")"), std::string::npos);
+    EXPECT_TRUE(trace_query::has(trace_query::last(rig.engine->trace(), "minimap_target"),
+                                 {{"path", "Map"}, {"target", "Car"}}));
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -18,7 +18,7 @@
 #include "platform/android.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 class AdvertPause : public ::testing::Test {
@@ -100,11 +100,11 @@ TEST_F(AdvertPause, ARewardedVideoCountsTheWindowsTimeWhileTheGameWaits) {
     const Moment asked = now();
     frames(5 * 60 - 1);
     expect_same(now(), asked);
-    EXPECT_EQ(fixture.engine->trace().count("host_message"), 0);
+    EXPECT_EQ(trace_query::count(fixture.engine->trace(), "host_message"), 0);
     frames(1);  // watched to its end: the answer goes out with the next frame
     EXPECT_FALSE(session.game_paused());
     frames(1);
-    EXPECT_EQ(fixture.engine->trace().count("host_message"), 1);
+    EXPECT_EQ(trace_query::count(fixture.engine->trace(), "host_message"), 1);
     EXPECT_EQ(now().frame, asked.frame + 1);
     EXPECT_EQ(now().bus.z, asked.bus.z) << "the throttle held before the video was let go";
 }
@@ -120,5 +120,5 @@ TEST_F(AdvertPause, ACoveredWindowPausesTheGameUntilItIsSeenAgain) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -13,7 +13,7 @@
 #include "frontend/audio_mixer.h"
 #include "frontend/sound_synth.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 constexpr int rate = AudioMixer::sample_rate;
@@ -158,5 +158,5 @@ TEST_F(Mixer, PlayingLoopKeepsSoundingUntilTheSourceStops) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

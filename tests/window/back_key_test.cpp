@@ -12,7 +12,7 @@
 #include "platform/timing.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 class BackKey : public ::testing::Test {
@@ -79,5 +79,5 @@ TEST_F(BackKey, OnTheMainMenuEscapeOpensTheQuitDialog) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

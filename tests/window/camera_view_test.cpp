@@ -13,7 +13,7 @@
 #include "scene_helpers/own_keys.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 // The screen direction (y down) the bus's nose points, as a unit vector.
@@ -72,5 +72,5 @@ TEST_F(CameraView, NorthUpKeepsTheWorldStillAndTheKeySwitchesBothWays) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

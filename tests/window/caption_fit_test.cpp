@@ -15,7 +15,7 @@
 #include "frontend/text_painter.h"
 #include "game_rig.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 struct SoftwareTarget {
@@ -106,5 +106,5 @@ TEST(Captions, HudWordsSitOnABacking) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

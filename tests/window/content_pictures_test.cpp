@@ -9,7 +9,7 @@
 
 #include "frontend/sprite_icons.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 TEST(ContentPictures, EverySpriteShapeInTheAssetsIsDrawn) {
@@ -25,5 +25,5 @@ TEST(ContentPictures, EverySpriteShapeInTheAssetsIsDrawn) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -12,7 +12,7 @@
 #include "frontend/audio_mixer.h"
 #include "game_rig.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 class EngineSound : public ::testing::Test {
@@ -116,5 +116,5 @@ TEST_F(EngineSound, DoorSoundsWhenTheDoorOpensAtAStop) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

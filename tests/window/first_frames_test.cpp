@@ -13,7 +13,7 @@
 #include "game_rig.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 struct Drawn {
@@ -78,5 +78,5 @@ TEST_F(FirstFrames, TheFirstPictureOfASelectionScreenShowsOnlyTheClosedItemsLock
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -10,7 +10,7 @@
 #include "platform/physics.h"
 #include "platform/reflection.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 
 namespace {
 
@@ -63,6 +63,7 @@ Fixture::Fixture() {
     register_classes();
     tapped().clear();
     engine = std::make_unique<Engine>();
+    engine->trace().set_recording(true);  // tests read back what the window's input did
     Assets& assets = engine->assets();
     assets.add_sprite("lock", SpriteAsset{"lock", Color{1, 1, 1, 1}});
     engine->register_scene("Fixture", [](Engine& e) {
@@ -150,5 +151,5 @@ Fixture::Fixture() {
     engine->run_frame();
 }
 
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

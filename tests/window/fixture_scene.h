@@ -8,8 +8,9 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "tests/trace_query.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 
 inline const Color bus_red{0.9f, 0.1f, 0.1f, 1.0f};
 inline const Color meter_green{0.1f, 0.8f, 0.2f, 1.0f};
@@ -30,4 +31,4 @@ struct Spot {
 };
 Spot spot_of(const GameObject& object);
 
-}  // namespace sr::window_test
+}  // namespace sr::tests

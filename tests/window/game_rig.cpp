@@ -11,7 +11,7 @@
 #include "platform/reflection.h"
 #include "platform/store.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 
 bool near(Color a, Color b, float tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -55,5 +55,5 @@ int GameRig::count(const UiRect& area, Color color, float tolerance) const {
     return n;
 }
 
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -11,7 +11,7 @@
 #include "engine/scene_file/content_library.h"
 #include "frontend/offscreen_renderer.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 
 struct GameRig {
     // The store values are written (and traced) in the order given, before anything opens.
@@ -35,4 +35,4 @@ struct GameRig {
 
 bool near(Color a, Color b, float tolerance = 0.06f);
 
-}  // namespace sr::window_test
+}  // namespace sr::tests

@@ -8,7 +8,7 @@
 #include "engine/components.h"
 #include "game_rig.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 const Color white{1, 1, 1, 1};
@@ -127,5 +127,5 @@ TEST_F(LevelFour, OnScreenControlsShowTheArrowsOrTheWheelOfTheSchemeInUse) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

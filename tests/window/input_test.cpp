@@ -15,7 +15,7 @@
 #include "platform/vehicle.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 // A finger on the 1280 x 720 test frame (touch positions come as fractions of the window).
@@ -187,7 +187,7 @@ TEST_F(Input, RewardedVideoOverlayTakesTapsUntilSkipped) {
     EXPECT_EQ(fixture.engine->host().overlay(), DesktopHost::Overlay::None);
     // Skipped: no reward message comes, however long one waits.
     frames(6 * 60);
-    EXPECT_EQ(fixture.engine->trace().count("host_message"), 0);
+    EXPECT_EQ(trace_query::count(fixture.engine->trace(), "host_message"), 0);
     tap(at("Canvas/Go"));
     EXPECT_EQ(tapped(), std::vector<std::string>{"Tap"});
 }
@@ -209,12 +209,12 @@ TEST_F(Input, EscapeLeavesAnAdvertWithoutReachingTheGame) {
         send(key_event(SDLK_ESCAPE, false));
     }
     frames(6 * 60);
-    EXPECT_EQ(fixture.engine->trace().count("host_message"), 0);
+    EXPECT_EQ(trace_query::count(fixture.engine->trace(), "host_message"), 0);
     // Without an advert, Escape is the back key the game reads.
     send(key_event(SDLK_ESCAPE, true));
     EXPECT_TRUE(fixture.engine->input().back_key_held());
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

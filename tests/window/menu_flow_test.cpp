@@ -12,7 +12,7 @@
 #include "frontend/player_session.h"
 #include "game_rig.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 constexpr std::int64_t frame_ns = 16'666'667;
@@ -86,5 +86,5 @@ TEST_F(MenuFlow, FromTheMainMenuIntoTheLevelByTapsAlone) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

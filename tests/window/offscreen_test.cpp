@@ -12,7 +12,7 @@
 #include "frontend/offscreen_renderer.h"
 #include "frontend/window_error.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 bool near(Color a, Color b, float tolerance = 0.04f) {
@@ -160,5 +160,5 @@ TEST(OffscreenFont, MissingFontNamesTheFileAndThePackage) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 constexpr int side = 64;
@@ -148,5 +148,5 @@ TEST(PainterDirect, HugeShapesAreClampedBeforeTheyBecomePixels) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

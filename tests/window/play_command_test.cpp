@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,5 +141,5 @@ TEST_F(PlayCommand, PicturesNeverOverwriteTheStoreAndFullDisksAreErrors) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

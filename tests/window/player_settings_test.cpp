@@ -16,7 +16,7 @@
 #include "frontend/audio_mixer.h"
 #include "scene_helpers/own_keys.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 class PlayerSettings : public ::testing::Test {
@@ -97,5 +97,5 @@ TEST_F(PlayerSettings, AdvertsSettingChoosesTheCapAndTheFlagWinsForTheRun) {
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

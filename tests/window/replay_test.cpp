@@ -21,7 +21,7 @@
 #include "game_rig.h"
 #include "sdl_events.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 // Replays a recording headless in a fresh game; its trace, or a failure with the script.
@@ -86,8 +86,9 @@ TEST(Replay, RecordedSessionReplaysToAByteIdenticalTrace) {
         frames(60);
         recorder.finish();
         played = game.trace.str();
-        ASSERT_NE(played.find("\"one_shot\",\"path\":\"BigBus/Sound\""), std::string::npos) << "the horn sounded";
-        ASSERT_NE(played.find("\"timescale\",\"value\":0"), std::string::npos) << "the game paused";
+        ASSERT_GT(trace_query::count(trace_query::parse(played), "one_shot", {{"path", "BigBus/Sound"}}), 0)
+            << "the horn sounded";
+        ASSERT_GT(trace_query::count(trace_query::parse(played), "timescale", {{"value", 0}}), 0) << "the game paused";
     }
     std::string replayed = replayed_trace(file);
     std::filesystem::remove(file);
@@ -145,7 +146,7 @@ TEST(Replay, SessionWithAdvertsReplaysToTheSameTrace) {
     std::string replayed = replayed_trace(file);
     std::filesystem::remove(file);
     EXPECT_EQ(replayed, played);
-    EXPECT_NE(played.find(R"("event":"host_message")"), std::string::npos);
+    EXPECT_GT(trace_query::count(trace_query::parse(played), "host_message"), 0);
 }
 
 // The game stands still under an advert: the recording counts no frame there, and a video
@@ -178,7 +179,7 @@ TEST(Replay, WatchedVideosAreWrittenAsTheHostsAnswerAndFramesUnderAnAdvertAreNot
         tap(Spot{static_cast<int>(skip.x + skip.w / 2), static_cast<int>(skip.y + skip.h / 2)});
         frames(10);
         recorder.finish();
-        EXPECT_EQ(fixture.engine->trace().count("host_message"), 1);
+        EXPECT_EQ(trace_query::count(fixture.engine->trace(), "host_message"), 1);
     }
     std::ifstream in(file);
     std::vector<std::string> lines;
@@ -191,5 +192,5 @@ TEST(Replay, WatchedVideosAreWrittenAsTheHostsAnswerAndFramesUnderAnAdvertAreNot
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

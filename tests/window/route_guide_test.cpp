@@ -10,7 +10,7 @@
 
 #include "game_rig.h"
 
-namespace sr::window_test {
+namespace sr::tests {
 namespace {
 
 const Color way_colour{0.2f, 0.85f, 1.0f, 1.0f};
@@ -85,5 +85,5 @@ TEST_F(RouteGuide, MinimapDrawsTheWayAndTheRoadArrowShowsOnlyWhileTheTargetIsOff
 }
 
 }  // namespace
-}  // namespace sr::window_test
+}  // namespace sr::tests
 #endif

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace sr::window_test {
+namespace sr::tests {
 
 constexpr std::int64_t frame_ns = 16'666'667;
 
@@ -30,4 +30,4 @@ inline SDL_Event mouse_event(Uint32 type, float x, float y) {
     return e;
 }
 
-}  // namespace sr::window_test
+}  // namespace sr::tests

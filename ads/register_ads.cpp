@@ -4,6 +4,6 @@
 
 namespace sr {
 
-void register_ads_behaviours(BehaviourRegistry& registry) { registry.add<AndroidTool>("AndroidTool"); }
+void register_ads_behaviours(BehaviourRegistrar& registrar) { registrar.add<AndroidTool>("AndroidTool"); }
 
 }  // namespace sr

@@ -4,6 +4,6 @@
 
 namespace sr {
 
-void register_ads_behaviours(BehaviourRegistry& registry);
+void register_ads_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

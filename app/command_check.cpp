@@ -1,15 +1,14 @@
 // schoolrun check [SCENE...]: every scene file (or the ones named) read and checked without
 // running; each fault printed with file, object path and field.
-#include <iostream>
-
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "app/commands.h"
 #include "app/content_dir.h"
 #include "app/register_game.h"
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/scene_file/content_library.h"
-#include "platform/reflection.h"
 
 namespace sr {
 

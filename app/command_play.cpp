@@ -13,12 +13,12 @@
 #include "app/register_game.h"
 #include "app/run_files.h"
 #include "app/script/script_runner.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/store/progress_store.h"
-#include "platform/reflection.h"
 #if SCHOOLRUN_HAS_WINDOW
 #include "frontend/game_window.h"
 #include "frontend/offscreen_renderer.h"

@@ -12,10 +12,10 @@
 #include "app/run_files.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/trace.h"
-#include "platform/reflection.h"
 
 namespace sr {
 

@@ -9,13 +9,13 @@
 
 namespace sr {
 
-void register_game_behaviours(BehaviourRegistry& registry) {
-    register_ads_behaviours(registry);
-    register_menus_behaviours(registry);
-    register_scene_setup_behaviours(registry);
-    register_level_flow_behaviours(registry);
-    register_missions_behaviours(registry);
-    register_scene_helpers_behaviours(registry);
+void register_game_behaviours(BehaviourRegistrar& registrar) {
+    register_ads_behaviours(registrar);
+    register_menus_behaviours(registrar);
+    register_scene_setup_behaviours(registrar);
+    register_level_flow_behaviours(registrar);
+    register_missions_behaviours(registrar);
+    register_scene_helpers_behaviours(registrar);
 }
 
 }  // namespace sr

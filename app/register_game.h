@@ -2,8 +2,8 @@
 // Every behaviour class of the game logic, registered by name.
 namespace sr {
 
-class BehaviourRegistry;
+class BehaviourRegistrar;
 
-void register_game_behaviours(BehaviourRegistry& registry);
+void register_game_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

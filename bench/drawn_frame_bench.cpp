@@ -8,11 +8,11 @@
 
 #include "app/content_dir.h"
 #include "app/register_game.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/store/progress_store.h"
 #include "frontend/offscreen_renderer.h"
-#include "platform/reflection.h"
 
 namespace sr {
 namespace {

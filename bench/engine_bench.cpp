@@ -2,9 +2,9 @@
 // and running 10,000 delayed calls.
 #include <benchmark/benchmark.h>
 
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scheduler.h"
-#include "platform/reflection.h"
 #include "platform/scene.h"
 
 namespace sr {

@@ -18,13 +18,13 @@
 #include "bench/counting_allocator.h"
 #include "bench/level_four.h"
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/store/progress_store.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "platform/physics.h"
-#include "platform/reflection.h"
 
 namespace sr {
 namespace {

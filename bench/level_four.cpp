@@ -9,10 +9,10 @@
 
 #include "app/register_game.h"
 #include "bench/counting_allocator.h"
-#include "engine/store/progress_store.h"
+#include "engine/behaviour_registry.h"
 #include "engine/input.h"
+#include "engine/store/progress_store.h"
 #include "engine/vehicle/vehicle_drive.h"
-#include "platform/reflection.h"
 
 namespace sr::bench {
 

@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/asset_file.h"
 #include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
-#include "platform/reflection.h"
 #include "platform/ui.h"
 
 namespace {

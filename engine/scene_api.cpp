@@ -138,11 +138,20 @@ void Behaviour::set_enabled(bool enabled) {
             .boolean("value", enabled);
 }
 
-const ClassInfo& Behaviour::class_info() const {
-    if (!class_info_)
-        throw EngineError(std::string("behaviour ") + std::string(typeid(*this).name()) + " on '" + object().path() +
-                          "' is of a class the registry does not hold");
-    return *class_info_;
+const ClassInfo& class_info_of(const Behaviour& behaviour) {
+    if (!behaviour.class_info_)
+        throw EngineError(std::string("behaviour ") + std::string(typeid(behaviour).name()) + " on '" +
+                          behaviour.object().path() + "' is of a class the registry does not hold");
+    return *behaviour.class_info_;
+}
+
+const std::string& Behaviour::class_name() const { return class_info_of(*this).name; }
+
+bool Behaviour::call_method(std::string_view method, const std::string& argument) {
+    const MethodInfo* listed = class_info_of(*this).find_method(method);
+    if (!listed) return false;
+    listed->call(*this, argument);
+    return true;
 }
 
 void Behaviour::invoke(std::string_view method, float delay_seconds) {

@@ -7,7 +7,7 @@ namespace sr {
 
 namespace {
 const MethodInfo& method_of(const Behaviour& b, std::string_view method, const char* what) {
-    const ClassInfo& info = b.class_info();
+    const ClassInfo& info = class_info_of(b);
     const MethodInfo* m = info.find_method(method);
     if (!m)
         throw EngineError(std::string(what) + ": class " + info.name + " on '" + b.object().path() +

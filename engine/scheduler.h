@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/reflection.h"
+#include "engine/behaviour_registry.h"
 #include "platform/scene.h"
 
 namespace sr {

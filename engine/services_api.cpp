@@ -87,32 +87,4 @@ std::optional<std::int32_t> parse_int_argument(std::string_view text) {
     return value;
 }
 
-BehaviourRegistry& BehaviourRegistry::instance() {
-    static BehaviourRegistry registry;
-    return registry;
-}
-
-void BehaviourRegistry::insert(std::unique_ptr<ClassInfo> info) {
-    if (by_name_.count(info->name)) return;
-    by_name_.emplace(info->name, info.get());
-    by_type_.emplace(info->type, info.get());
-    classes_.push_back(std::move(info));
-}
-
-const ClassInfo* BehaviourRegistry::find(std::string_view class_name) const {
-    auto it = by_name_.find(std::string(class_name));
-    return it == by_name_.end() ? nullptr : it->second;
-}
-
-const ClassInfo* BehaviourRegistry::find(std::type_index type) const {
-    auto it = by_type_.find(type);
-    return it == by_type_.end() ? nullptr : it->second;
-}
-
-std::vector<const ClassInfo*> BehaviourRegistry::all() const {
-    std::vector<const ClassInfo*> out;
-    for (const auto& c : classes_) out.push_back(c.get());
-    return out;
-}
-
 }  // namespace sr

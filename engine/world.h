@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reflection.h"
+#include "engine/behaviour_registry.h"
 #include "platform/scene.h"
 
 namespace sr {

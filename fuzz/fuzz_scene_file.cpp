@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/register_game.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
-#include "platform/reflection.h"
 
 namespace {
 

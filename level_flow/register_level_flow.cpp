@@ -12,16 +12,16 @@
 
 namespace sr {
 
-void register_level_flow_behaviours(BehaviourRegistry& registry) {
-    registry.add<LevelManage>("LevelManage");
-    registry.add<PauseButton>("PauseButton");
-    registry.add<GameController>("GameController");
-    registry.add<LevelCompleteScript>("LevelCompleteScript");
-    registry.add<AnimFunc>("AnimFunc");
-    registry.add<timer>("timer");
-    registry.add<TimeCounter>("TimeCounter");
-    registry.add<Image_Timer>("Image_Timer");
-    registry.add<HealthController>("HealthController");
+void register_level_flow_behaviours(BehaviourRegistrar& registrar) {
+    registrar.add<LevelManage>("LevelManage");
+    registrar.add<PauseButton>("PauseButton");
+    registrar.add<GameController>("GameController");
+    registrar.add<LevelCompleteScript>("LevelCompleteScript");
+    registrar.add<AnimFunc>("AnimFunc");
+    registrar.add<timer>("timer");
+    registrar.add<TimeCounter>("TimeCounter");
+    registrar.add<Image_Timer>("Image_Timer");
+    registrar.add<HealthController>("HealthController");
 }
 
 }  // namespace sr

@@ -6,6 +6,6 @@
 
 namespace sr {
 
-void register_level_flow_behaviours(BehaviourRegistry& registry);
+void register_level_flow_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

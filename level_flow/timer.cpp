@@ -8,7 +8,11 @@
 namespace sr {
 namespace {
 
-std::string two_digits(std::int32_t n) { return (n <= 9 ? "0" : "") + std::to_string(n); }
+// Built by appending to a fresh string: gcc 12 warns a false -Wrestrict on "0" + std::string.
+std::string two_digits(std::int32_t n) {
+    std::string digits = std::to_string(n);
+    return n <= 9 ? std::string(1, '0').append(digits) : digits;
+}
 
 }  // namespace
 

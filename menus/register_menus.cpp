@@ -12,19 +12,19 @@
 
 namespace sr {
 
-void register_menus_behaviours(BehaviourRegistry& registry) {
-    registry.add<LevelSelection>("LevelSelection");
-    registry.add<CarSelection>("CarSelection");
-    registry.add<SkySelection>("SkySelection");
-    registry.add<WeatherSelection>("WeatherSelection");
-    registry.add<UnlockLevel>("UnlockLevel");
-    registry.add<UnlockCar>("UnlockCar");
-    registry.add<UnlockSky>("UnlockSky");
-    registry.add<UnlockWeather>("UnlockWeather");
-    registry.add<MainMenuScript>("MainMenuScript");
-    registry.add<MainMenuControler>("MainMenuControler");
-    registry.add<AsyncLoadScene>("AsyncLoadScene");
-    registry.add<OnProgress>("OnProgress");
+void register_menus_behaviours(BehaviourRegistrar& registrar) {
+    registrar.add<LevelSelection>("LevelSelection");
+    registrar.add<CarSelection>("CarSelection");
+    registrar.add<SkySelection>("SkySelection");
+    registrar.add<WeatherSelection>("WeatherSelection");
+    registrar.add<UnlockLevel>("UnlockLevel");
+    registrar.add<UnlockCar>("UnlockCar");
+    registrar.add<UnlockSky>("UnlockSky");
+    registrar.add<UnlockWeather>("UnlockWeather");
+    registrar.add<MainMenuScript>("MainMenuScript");
+    registrar.add<MainMenuControler>("MainMenuControler");
+    registrar.add<AsyncLoadScene>("AsyncLoadScene");
+    registrar.add<OnProgress>("OnProgress");
 }
 
 }  // namespace sr

@@ -4,6 +4,6 @@
 namespace sr {
 
 // Registers the main menu, selection screens, unlock buttons and loading screen behaviours.
-void register_menus_behaviours(BehaviourRegistry& registry);
+void register_menus_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

@@ -5,9 +5,9 @@
 
 namespace sr {
 
-void register_missions_behaviours(BehaviourRegistry& registry) {
-    registry.add<VehicleController>("VehicleController");
-    registry.add<VehicleController_Car>("VehicleController_Car");
+void register_missions_behaviours(BehaviourRegistrar& registrar) {
+    registrar.add<VehicleController>("VehicleController");
+    registrar.add<VehicleController_Car>("VehicleController_Car");
 }
 
 }  // namespace sr

@@ -4,6 +4,6 @@
 
 namespace sr {
 
-void register_missions_behaviours(BehaviourRegistry& registry);
+void register_missions_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

@@ -8,7 +8,7 @@
 //        .method("Message_ok", &LevelManage::Message_ok)
 //        .need(self().component<AudioSource>());
 //   }
-//   registry.add<LevelManage>("LevelManage");
+//   registrar.add<LevelManage>("LevelManage");
 //
 // The same table serves the scene loader (fields filled from scene files), the scene check
 // (every field set unless optional, lists long enough, the needs below), delayed calls by
@@ -18,11 +18,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/animation.h"
@@ -56,21 +54,6 @@ template <> struct field_type_of<Material> { static constexpr FieldType value = 
 template <> struct field_type_of<std::vector<Material>> { static constexpr FieldType value = FieldType::MaterialList; };
 template <> struct field_type_of<Mesh> { static constexpr FieldType value = FieldType::Mesh; };
 template <> struct field_type_of<Sprite> { static constexpr FieldType value = FieldType::Sprite; };
-
-struct FieldInfo {
-    std::string name;
-    FieldType type;
-    std::function<void*(Behaviour&)> address;  // points at the member, typed as `type` says
-    bool optional = false;                      // may be left unset in a scene
-    int min_length = 0;                         // lists: entries the logic indexes
-};
-
-struct MethodInfo {
-    std::string name;
-    bool takes_string = false;  // takes one argument, given as text
-    bool takes_int = false;     // ... which must be a decimal 32-bit integer
-    std::function<void(Behaviour&, const std::string&)> call;  // the argument is ignored when !takes_string
-};
 
 // The integer an int-taking method receives from a button, a script or the host; nullopt
 // when the text is not a whole decimal 32-bit number.
@@ -132,97 +115,98 @@ inline Need field(std::string name) {
     return n;
 }
 
-class ClassInfo {
+// What a class's describe() fills in; the engine keeps the table it makes.
+class ClassDescription {
 public:
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Behaviour>()> create;
-    std::uint8_t hooks = detail::every_hook;  // which hooks the class overrides (detail::own_hooks)
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-    std::vector<Need> needs;
+    enum class Argument { None, Text, Int };  // Int: a decimal 32-bit integer, given as text
 
-    const FieldInfo* find_field(std::string_view n) const {
-        for (const auto& f : fields) if (f.name == n) return &f;
-        return nullptr;
-    }
-    const MethodInfo* find_method(std::string_view n) const {
-        for (const auto& m : methods) if (m.name == n) return &m;
-        return nullptr;
-    }
+    virtual const std::string& class_name() const = 0;
+    virtual void add_field(const char* name, FieldType type, std::function<void*(Behaviour&)> address) = 0;
+    virtual void set_optional(std::string_view field_name) = 0;                // may be left unset in a scene
+    virtual void set_min_length(std::string_view field_name, int length) = 0;  // lists: entries the logic indexes
+    // The argument is ignored when the method takes none.
+    virtual void add_method(const char* name, Argument argument,
+                            std::function<void(Behaviour&, const std::string&)> call) = 0;
+    virtual void add_need(Need need) = 0;
+
+protected:
+    ~ClassDescription() = default;
 };
 
 template <class T>
 class Describe {
 public:
-    explicit Describe(ClassInfo& info) : info_(info) {}
+    explicit Describe(ClassDescription& description) : description_(description) {}
 
     template <class M>
     Describe& field(const char* name, M T::*member) {
-        info_.fields.push_back(FieldInfo{name, field_type_of<M>::value,
-                                         [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); }});
+        description_.add_field(name, field_type_of<M>::value,
+                               [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); });
         return *this;
     }
-    Describe& optional(std::string_view name) { find(name).optional = true; return *this; }
-    Describe& min_length(std::string_view name, int length) { find(name).min_length = length; return *this; }
+    Describe& optional(std::string_view name) {
+        description_.set_optional(name);
+        return *this;
+    }
+    Describe& min_length(std::string_view name, int length) {
+        description_.set_min_length(name, length);
+        return *this;
+    }
 
     Describe& method(const char* name, void (T::*fn)()) {
-        info_.methods.push_back(MethodInfo{name, false, false, [fn](Behaviour& b, const std::string&) { (static_cast<T&>(b).*fn)(); }});
+        description_.add_method(name, ClassDescription::Argument::None,
+                                [fn](Behaviour& b, const std::string&) { (static_cast<T&>(b).*fn)(); });
         return *this;
     }
     Describe& method(const char* name, void (T::*fn)(std::string)) {
-        info_.methods.push_back(MethodInfo{name, true, false, [fn](Behaviour& b, const std::string& s) { (static_cast<T&>(b).*fn)(s); }});
+        description_.add_method(name, ClassDescription::Argument::Text,
+                                [fn](Behaviour& b, const std::string& s) { (static_cast<T&>(b).*fn)(s); });
         return *this;
     }
     // An item button passes its number as its handler's argument: the text is read as a
     // decimal integer, and anything else is a clear error naming the class and the method.
     Describe& method(const char* name, void (T::*fn)(std::int32_t)) {
-        std::string where = info_.name + "." + name;
-        info_.methods.push_back(MethodInfo{name, true, true, [fn, where](Behaviour& b, const std::string& s) {
-                                               auto value = parse_int_argument(s);
-                                               if (!value)
-                                                   raise_error(where + ": the argument \"" + s +
-                                                               "\" is not a whole number");
-                                               (static_cast<T&>(b).*fn)(*value);
-                                           }});
+        std::string where = description_.class_name() + "." + name;
+        description_.add_method(name, ClassDescription::Argument::Int, [fn, where](Behaviour& b, const std::string& s) {
+            auto value = parse_int_argument(s);
+            if (!value) raise_error(where + ": the argument \"" + s + "\" is not a whole number");
+            (static_cast<T&>(b).*fn)(*value);
+        });
         return *this;
     }
-    Describe& need(Need n) { info_.needs.push_back(std::move(n)); return *this; }
+    Describe& need(Need n) {
+        description_.add_need(std::move(n));
+        return *this;
+    }
 
 private:
-    FieldInfo& find(std::string_view name) {
-        for (auto& f : info_.fields) if (f.name == name) return f;
-        throw std::logic_error("describe: no field named " + std::string(name) + " in " + info_.name);
-    }
-    ClassInfo& info_;
+    ClassDescription& description_;
 };
 
-// Every behaviour class by name. Registration is explicit (each logic folder has one
-// register function), so nothing depends on static initialisation order.
-class BehaviourRegistry {
+// Where each logic folder's register function adds its behaviour classes by name.
+// Registration is explicit, so nothing depends on static initialisation order. Adding the
+// same class under the same name again does nothing; a name already taken by another class,
+// or a second name for a class, is an engine error naming both.
+class BehaviourRegistrar {
 public:
-    static BehaviourRegistry& instance();
-
     template <class T>
     void add(const char* class_name) {
-        auto info = std::make_unique<ClassInfo>();
-        info->name = class_name;
-        info->type = typeid(T);
-        info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
-        info->hooks = detail::own_hooks<T>();
-        Describe<T> d(*info);
-        T::describe(d);
-        insert(std::move(info));
+        add_class(
+            class_name, typeid(T), [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); },
+            detail::own_hooks<T>(),
+            [](ClassDescription& description) {
+                Describe<T> d(description);
+                T::describe(d);
+            });
     }
-    const ClassInfo* find(std::string_view class_name) const;
-    const ClassInfo* find(std::type_index type) const;
-    std::vector<const ClassInfo*> all() const;
+
+protected:
+    ~BehaviourRegistrar() = default;
 
 private:
-    void insert(std::unique_ptr<ClassInfo> info);  // adding a name twice keeps the first
-    std::vector<std::unique_ptr<ClassInfo>> classes_;
-    std::unordered_map<std::string, const ClassInfo*> by_name_;
-    std::unordered_map<std::type_index, const ClassInfo*> by_type_;
+    virtual void add_class(const char* class_name, std::type_index type,
+                           std::function<std::unique_ptr<Behaviour>()> create, std::uint8_t hooks,
+                           void (*describe)(ClassDescription&)) = 0;
 };
 
 }  // namespace sr

@@ -184,12 +184,16 @@ public:
     void start_routine(Routine routine);
     void stop_all_routines();
 
-    // The registered class name ("LevelManage") and reflection entry; set when attached.
-    const ClassInfo& class_info() const;
+    // The registered class name ("LevelManage"); an engine error for a class never registered.
+    const std::string& class_name() const;
+    // Runs one of the class's listed methods now, as a button would; false, and nothing
+    // run, when the class lists no method of that name.
+    bool call_method(std::string_view method, const std::string& argument = "");
 
 private:
     friend class World;
     friend class GameObject;
+    friend const ClassInfo& class_info_of(const Behaviour& behaviour);
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

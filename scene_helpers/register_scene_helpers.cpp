@@ -12,19 +12,19 @@
 
 namespace sr {
 
-void register_scene_helpers_behaviours(BehaviourRegistry& registry) {
-    registry.add<RouteGate>("RouteGate");
-    registry.add<ZoneCaption>("ZoneCaption");
-    registry.add<ZoneStrip>("ZoneStrip");
-    registry.add<DoorWalk>("DoorWalk");
-    registry.add<ObjectiveLine>("ObjectiveLine");
-    registry.add<SeatedAtStart>("SeatedAtStart");
-    registry.add<Speedometer>("Speedometer");
-    registry.add<BestResult>("BestResult");
-    registry.add<BestBadge>("BestBadge");
-    registry.add<SettingsPanel>("SettingsPanel");
-    registry.add<StartingControls>("StartingControls");
-    registry.add<FirstRunHint>("FirstRunHint");
+void register_scene_helpers_behaviours(BehaviourRegistrar& registrar) {
+    registrar.add<RouteGate>("RouteGate");
+    registrar.add<ZoneCaption>("ZoneCaption");
+    registrar.add<ZoneStrip>("ZoneStrip");
+    registrar.add<DoorWalk>("DoorWalk");
+    registrar.add<ObjectiveLine>("ObjectiveLine");
+    registrar.add<SeatedAtStart>("SeatedAtStart");
+    registrar.add<Speedometer>("Speedometer");
+    registrar.add<BestResult>("BestResult");
+    registrar.add<BestBadge>("BestBadge");
+    registrar.add<SettingsPanel>("SettingsPanel");
+    registrar.add<StartingControls>("StartingControls");
+    registrar.add<FirstRunHint>("FirstRunHint");
 }
 
 }  // namespace sr

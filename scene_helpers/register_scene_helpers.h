@@ -5,6 +5,6 @@
 
 namespace sr {
 
-void register_scene_helpers_behaviours(BehaviourRegistry& registry);
+void register_scene_helpers_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

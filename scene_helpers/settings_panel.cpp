@@ -81,10 +81,9 @@ void StartingControls::on_update() {
     if (scheme < 1 || scheme > 2) return;
     for (const auto& c : ChangeButton->components()) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (!b || b->class_info().name != ChangeClass) continue;
-        const MethodInfo* press = b->class_info().find_method(ChangeMethod);
-        if (!press) return;
-        for (int i = 0; i < scheme; ++i) press->call(*b, "");
+        if (!b || b->class_name() != ChangeClass) continue;
+        for (int i = 0; i < scheme; ++i)
+            if (!b->call_method(ChangeMethod)) return;
         return;
     }
 }

@@ -17,21 +17,21 @@
 
 namespace sr {
 
-void register_scene_setup_behaviours(BehaviourRegistry& registry) {
-    registry.add<CarChange3>("CarChange3");
-    registry.add<CarCameraManager>("CarCameraManager");
-    registry.add<ChangeMap>("ChangeMap");
-    registry.add<CarChange>("CarChange");
-    registry.add<CarChange2>("CarChange2");
-    registry.add<SkyboxChange>("SkyboxChange");
-    registry.add<RainChange>("RainChange");
-    registry.add<Custom_Change_Controller>("Custom_Change_Controller");
-    registry.add<CustomControls>("CustomControls");
-    registry.add<CustomButton>("CustomButton");
-    registry.add<HornButton>("HornButton");
-    registry.add<rotateOther>("rotateOther");
-    registry.add<childWalk>("childWalk");
-    registry.add<SoundManager>("SoundManager");
+void register_scene_setup_behaviours(BehaviourRegistrar& registrar) {
+    registrar.add<CarChange3>("CarChange3");
+    registrar.add<CarCameraManager>("CarCameraManager");
+    registrar.add<ChangeMap>("ChangeMap");
+    registrar.add<CarChange>("CarChange");
+    registrar.add<CarChange2>("CarChange2");
+    registrar.add<SkyboxChange>("SkyboxChange");
+    registrar.add<RainChange>("RainChange");
+    registrar.add<Custom_Change_Controller>("Custom_Change_Controller");
+    registrar.add<CustomControls>("CustomControls");
+    registrar.add<CustomButton>("CustomButton");
+    registrar.add<HornButton>("HornButton");
+    registrar.add<rotateOther>("rotateOther");
+    registrar.add<childWalk>("childWalk");
+    registrar.add<SoundManager>("SoundManager");
 }
 
 }  // namespace sr

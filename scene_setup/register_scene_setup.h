@@ -5,6 +5,6 @@ namespace sr {
 
 // Registers the gameplay scene's set-up behaviours (vehicle, sky, weather, controls, horn,
 // small scene behaviours) and the sound switch.
-void register_scene_setup_behaviours(BehaviourRegistry& registry);
+void register_scene_setup_behaviours(BehaviourRegistrar& registrar);
 
 }  // namespace sr

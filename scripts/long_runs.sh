@@ -7,10 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCHOOLRUN_WERROR=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build build-rel -j "$(nproc)" --target autoplay_soak store_kill_run
 build-rel/bench/autoplay_soak 25
 build-rel/bench/store_kill_run 10000
-cmake -S . -B build-rel-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCHOOLRUN_SANITIZE=ON -DSCHOOLRUN_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build-rel-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCHOOLRUN_WERROR=ON -DSCHOOLRUN_SANITIZE=ON -DSCHOOLRUN_BENCHMARKS=OFF >/dev/null
 cmake --build build-rel-asan -j "$(nproc)" --target autoplay_soak
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 build-rel-asan/bench/autoplay_soak 25

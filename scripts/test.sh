@@ -7,10 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build_dir=build
-cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCHOOLRUN_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCHOOLRUN_SANITIZE=ON -DSCHOOLRUN_BENCHMARKS=OFF)
+  cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DSCHOOLRUN_WERROR=ON -DSCHOOLRUN_SANITIZE=ON -DSCHOOLRUN_BENCHMARKS=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi

@@ -23,7 +23,7 @@ source web/emscripten-env.sh
 build=build-web
 bash web/build-deps.sh "$build"
 python3 web/make_font.py "$build/data/fonts/game.ttf"
-emcmake cmake -S web -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 ||
+emcmake cmake -S web -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCHOOLRUN_WERROR=ON >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j 4
 

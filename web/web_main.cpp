@@ -19,6 +19,7 @@
 #include "app/register_game.h"
 #include "app/script/script.h"
 #include "app/script/script_runner.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"
 #include "engine/input.h"
@@ -31,7 +32,6 @@
 #include "frontend/letterbox.h"
 #include "frontend/player_session.h"
 #include "frontend/ui_painter.h"
-#include "platform/reflection.h"
 #include "web/canvas_picture.h"
 
 namespace sr {

@@ -10,9 +10,9 @@
 #include "app/register_game.h"
 #include "app/run_files.h"
 #include "app/script/script_runner.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
-#include "platform/reflection.h"
 #include "platform/timing.h"
 
 namespace sr::autoplay {

@@ -57,7 +57,7 @@ std::string quoted_text(const std::string& s) {
 
 Behaviour* behaviour_of(const GameObject& object, const std::string& class_name) {
     for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->class_info().name == class_name) return b;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->class_name() == class_name) return b;
     return nullptr;
 }
 
@@ -109,7 +109,7 @@ void dump_component(JsonLine& j, const Component& c, const Assets& assets) {
     auto type = [&](const char* t) { j.key("type").value(t); };
     if (auto* b = dynamic_cast<const Behaviour*>(&c)) {
         type("Behaviour");
-        j.key("class").value(b->class_info().name).key("enabled").value(b->enabled());
+        j.key("class").value(b->class_name()).key("enabled").value(b->enabled());
     } else if (auto* image = dynamic_cast<const Image*>(&c)) {
         Color col = image->color();
         type("Image");

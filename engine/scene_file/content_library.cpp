@@ -1,13 +1,13 @@
 #include "engine/scene_file/content_library.h"
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/roads/road_graph.h"
 #include "engine/scene_file/asset_file.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"
-#include "platform/reflection.h"
 
 namespace sr {
 

@@ -3,11 +3,11 @@
 #include <unordered_map>
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/scene_file/component_kinds.h"
 #include "engine/world.h"
-#include "platform/reflection.h"
 
 namespace sr {
 namespace {

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/scene_file/component_kinds.h"
 #include "engine/scene_file/content_limits.h"
 #include "engine/scene_file/json_file.h"
-#include "platform/reflection.h"
 
 namespace sr {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ads/register_ads.h"
+#include "engine/behaviour_registry.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/host/desktop_host.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "ads/register_ads.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "level_flow/register_level_flow.h"
 #include "menus/register_menus.h"
 #include "missions/register_missions.h"
-#include "platform/reflection.h"
 #include "scene_helpers/register_scene_helpers.h"
 #include "scene_setup/register_scene_setup.h"
 

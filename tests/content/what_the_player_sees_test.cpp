@@ -172,7 +172,7 @@ TEST(Seated, LevelThreeHasOneVehicleSetUp) {
     int set_ups = 0;
     e.world().for_each_object([&](GameObject& o) {
         for (const auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->class_info().name == "CarChange3") ++set_ups;
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->class_name() == "CarChange3") ++set_ups;
     });
     EXPECT_EQ(set_ups, 1);
 }

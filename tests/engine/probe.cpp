@@ -1,5 +1,6 @@
 #include "probe.h"
 
+#include "engine/behaviour_registry.h"
 #include "engine/clock.h"
 #include "platform/application.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/register_ads.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/store/progress_store.h"

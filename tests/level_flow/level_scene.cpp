@@ -6,6 +6,7 @@
 
 #include "ads/register_ads.h"
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/components.h"
 #include "engine/trace.h"
 #include "engine/vehicle/chase_camera_impl.h"

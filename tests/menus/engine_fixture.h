@@ -10,6 +10,7 @@
 
 #include "ads/register_ads.h"
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
@@ -17,7 +18,6 @@
 #include "engine/trace.h"
 #include "engine/world.h"
 #include "menus/register_menus.h"
-#include "platform/reflection.h"
 #include "scene_setup/register_scene_setup.h"
 #include "tests/trace_query.h"
 

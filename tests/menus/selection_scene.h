@@ -73,9 +73,9 @@ protected:
 private:
     template <class V>
     static void set_field(Behaviour& b, const char* name, V value) {
-        const FieldInfo* f = b.class_info().find_field(name);
+        const FieldInfo* f = class_info_of(b).find_field(name);
         if (!f || f->type != field_type_of<V>::value)
-            throw EngineError(std::string("fixture: ") + b.class_info().name + " has no field " + name +
+            throw EngineError(std::string("fixture: ") + class_info_of(b).name + " has no field " + name +
                               " of that kind");
         *static_cast<V*>(f->address(b)) = std::move(value);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/components.h"
 #include "engine/physics/colliders.h"
 #include "engine/trace.h"

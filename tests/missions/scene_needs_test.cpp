@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
 #include "missions/register_missions.h"

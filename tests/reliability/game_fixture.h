@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/register_game.h"
+#include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/trace.h"
-#include "platform/reflection.h"
 #include "tests/trace_query.h"
 
 namespace sr::tests {

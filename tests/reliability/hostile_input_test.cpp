@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/script/script.h"
+#include "engine/behaviour_registry.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"

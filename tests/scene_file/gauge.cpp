@@ -1,5 +1,6 @@
 #include "tests/scene_file/gauge.h"
 
+#include "engine/behaviour_registry.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 

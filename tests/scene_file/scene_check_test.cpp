@@ -1,14 +1,16 @@
 // The scene check on the fixture scene, and on copies of it with one fault each.
-#include <fstream>
-#include <sstream>
+#include "engine/scene_file/scene_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/assets.h"
+#include "engine/behaviour_registry.h"
 #include "engine/scene_file/asset_file.h"
 #include "engine/scene_file/json_file.h"
-#include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
 #include "tests/scene_file/gauge.h"
 

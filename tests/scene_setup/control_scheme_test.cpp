@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour_registry.h"
 #include "scene_setup/custom_button.h"
 #include "scene_setup/custom_change_controller.h"
 #include "scene_setup/custom_controls.h"

@@ -1,5 +1,6 @@
 #include "tests/script/yard_behaviours.h"
 
+#include "engine/behaviour_registry.h"
 #include "platform/application.h"
 #include "platform/scene_loading.h"
 #include "platform/store.h"

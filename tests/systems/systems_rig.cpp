@@ -1,5 +1,6 @@
 #include "systems_rig.h"
 
+#include "engine/behaviour_registry.h"
 #include "engine/trace.h"
 
 namespace sr::tests {

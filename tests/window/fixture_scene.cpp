@@ -2,13 +2,13 @@
 #if SCHOOLRUN_HAS_WINDOW
 #include "fixture_scene.h"
 
+#include "engine/behaviour_registry.h"
 #include "engine/physics/colliders.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "frontend/letterbox.h"
 #include "frontend/ui_painter.h"
 #include "platform/android.h"
 #include "platform/physics.h"
-#include "platform/reflection.h"
 
 namespace sr::tests {
 

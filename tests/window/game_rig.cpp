@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "app/register_game.h"
+#include "engine/behaviour_registry.h"
 #include "engine/errors.h"
 #include "frontend/ui_painter.h"
-#include "platform/reflection.h"
 #include "platform/store.h"
 
 namespace sr::tests {

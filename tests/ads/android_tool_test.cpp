@@ -160,10 +160,10 @@ TEST_F(BridgeTest, TheForwardedRequestsLogAndCallTheHost) {
         const char* log;
         const char* method;
     };
-    const Case cases[] = {{&AndroidTool::InsertFunc, "InsertFunc", "InsertScreen"},
-                          {&AndroidTool::KeFu, "Kefu", "KeFu"},
-                          {&AndroidTool::MoreGame, "MoreGame", "MoreGame"},
-                          {&AndroidTool::Quit, "Quit", "Quit"}};
+    const Case cases[] = {{.operation = &AndroidTool::InsertFunc, .log = "InsertFunc", .method = "InsertScreen"},
+                          {.operation = &AndroidTool::KeFu, .log = "Kefu", .method = "KeFu"},
+                          {.operation = &AndroidTool::MoreGame, .log = "MoreGame", .method = "MoreGame"},
+                          {.operation = &AndroidTool::Quit, .log = "Quit", .method = "Quit"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         engine->trace().clear_recording();

@@ -210,12 +210,16 @@ TEST_F(CommandLineTest, WriteFailuresAreErrors) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {s + " --trace /dev/full", "", "the trace /dev/full could not be written in full"},
-        {s, "/dev/full", "script: standard output could not be written in full"},
-        {s + " --trace /dev/null", "/dev/full", "standard output could not be written in full"},
-        {"check", "/dev/full", "the standard output could not be written in full"},
-        {"store show --store '" + store + "'", "/dev/full", "the standard output could not be written in full"},
-        {"autoplay --levels 1 --trace /dev/full", "", "could not be written in full"},
+        {.args = s + " --trace /dev/full", .out = "", .reason = "the trace /dev/full could not be written in full"},
+        {.args = s, .out = "/dev/full", .reason = "script: standard output could not be written in full"},
+        {.args = s + " --trace /dev/null",
+         .out = "/dev/full",
+         .reason = "standard output could not be written in full"},
+        {.args = "check", .out = "/dev/full", .reason = "the standard output could not be written in full"},
+        {.args = "store show --store '" + store + "'",
+         .out = "/dev/full",
+         .reason = "the standard output could not be written in full"},
+        {.args = "autoplay --levels 1 --trace /dev/full", .out = "", .reason = "could not be written in full"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args, "", c.out);
@@ -241,22 +245,28 @@ TEST_F(CommandLineTest, CountsTimesAndMistakesAreUsageErrors) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"script -", "frames 4294967301\n", "<stdin>:1: frames takes a count from 0 to 1000000000"},
-        {"script -", "frames 1000000001\n", "frames takes a count from 0 to 1000000000"},
-        {"script -", "seconds 1e10\n", "<stdin>:1: seconds is at most 1000000 seconds"},
-        {"script -", "until scene X max 1e10\n", "the bound after max is at most 1000000 seconds"},
-        {"script -", "place Bus 3.5e38 0\n", "X lies within 100000 metres of the origin"},
-        {"script -", "place Bus 0 0 1e39\n", "YAW is from -36000 to 36000 degrees"},
-        {"script -", "screenshot /etc/passwd\n", "not the absolute path \"/etc/passwd\""},
-        {"script -", "screenshot a/../../b.png\n", "climbs out with .."},
-        {"script - --events scene,scenes", "frames 1\n", "--events: \"scenes\" is not a trace event"},
-        {"play --frames 4294967297", "", "--frames: Value 4294967297 not in range"},
-        {"autoplay --seed 99999999999", "", "--seed"},
-        {"autoplay --record-every 0", "", "--record-every"},
-        {"script", "", "file is required"},
-        {"fly", "", "A subcommand is required"},
-        {"store show --yes-please", "", "--yes-please"},
-        {"store show --store ''", "", "--store needs a file name"},
+        {.args = "script -",
+         .script = "frames 4294967301\n",
+         .reason = "<stdin>:1: frames takes a count from 0 to 1000000000"},
+        {.args = "script -", .script = "frames 1000000001\n", .reason = "frames takes a count from 0 to 1000000000"},
+        {.args = "script -", .script = "seconds 1e10\n", .reason = "<stdin>:1: seconds is at most 1000000 seconds"},
+        {.args = "script -",
+         .script = "until scene X max 1e10\n",
+         .reason = "the bound after max is at most 1000000 seconds"},
+        {.args = "script -", .script = "place Bus 3.5e38 0\n", .reason = "X lies within 100000 metres of the origin"},
+        {.args = "script -", .script = "place Bus 0 0 1e39\n", .reason = "YAW is from -36000 to 36000 degrees"},
+        {.args = "script -", .script = "screenshot /etc/passwd\n", .reason = "not the absolute path \"/etc/passwd\""},
+        {.args = "script -", .script = "screenshot a/../../b.png\n", .reason = "climbs out with .."},
+        {.args = "script - --events scene,scenes",
+         .script = "frames 1\n",
+         .reason = "--events: \"scenes\" is not a trace event"},
+        {.args = "play --frames 4294967297", .script = "", .reason = "--frames: Value 4294967297 not in range"},
+        {.args = "autoplay --seed 99999999999", .script = "", .reason = "--seed"},
+        {.args = "autoplay --record-every 0", .script = "", .reason = "--record-every"},
+        {.args = "script", .script = "", .reason = "file is required"},
+        {.args = "fly", .script = "", .reason = "A subcommand is required"},
+        {.args = "store show --yes-please", .script = "", .reason = "--yes-please"},
+        {.args = "store show --store ''", .script = "", .reason = "--store needs a file name"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args, c.script);

@@ -216,12 +216,13 @@ TEST_P(Strip, CaptionFollowsTheZoneKindAndHidesUnderADialog) {
     EXPECT_EQ(texts, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, Strip,
-                         ::testing::Values(StripCase{4, "Stop0", "上车中… Boarding", true},
-                                           StripCase{4, "Drop2", "下车中… Getting off", true},
-                                           StripCase{4, "Refill1", "加油中… Refuelling", false},
-                                           StripCase{5, "Park2", "停车… Parking", false}),
-                         [](const auto& p) { return p.param.zone + "OfLevel" + std::to_string(p.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, Strip,
+    ::testing::Values(StripCase{.level = 4, .zone = "Stop0", .caption = "上车中… Boarding", .meter = true},
+                      StripCase{.level = 4, .zone = "Drop2", .caption = "下车中… Getting off", .meter = true},
+                      StripCase{.level = 4, .zone = "Refill1", .caption = "加油中… Refuelling", .meter = false},
+                      StripCase{.level = 5, .zone = "Park2", .caption = "停车… Parking", .meter = false}),
+    [](const auto& p) { return p.param.zone + "OfLevel" + std::to_string(p.param.level); });
 
 TEST(Strip, GoesWhenTheStopReleasesTheVehicle) {
     Content c;

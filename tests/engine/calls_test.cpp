@@ -44,9 +44,9 @@ TEST(HostMessages, UnknownObjectOrMethodIsAnErrorEventNotACrash) {
         const char* error;
     };
     const Case cases[] = {
-        {"Nobody", "Echo", "no object named 'Nobody'"},
-        {"AndroidObj", "Nope", "lists Nope(string)"},
-        {"AndroidObj", "Tick", "lists Tick(string)"},  // listed, but takes no string
+        {.object = "Nobody", .method = "Echo", .error = "no object named 'Nobody'"},
+        {.object = "AndroidObj", .method = "Nope", .error = "lists Nope(string)"},
+        {.object = "AndroidObj", .method = "Tick", .error = "lists Tick(string)"},  // listed, but takes no string
     };
     for (const auto& c : cases) {
         CallRig rig;

@@ -17,8 +17,10 @@ TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
         bool traced;
     };
     // Starts full.
-    const Case cases[] = {{1.5f, 1.0f, false}, {0.25f, 0.25f, true},   {0.25f, 0.25f, false},
-                          {-3.0f, 0.0f, true}, {-0.001f, 0.0f, false}, {2.0f, 1.0f, true}};
+    const Case cases[] = {
+        {.write = 1.5f, .expected = 1.0f, .traced = false},    {.write = 0.25f, .expected = 0.25f, .traced = true},
+        {.write = 0.25f, .expected = 0.25f, .traced = false},  {.write = -3.0f, .expected = 0.0f, .traced = true},
+        {.write = -0.001f, .expected = 0.0f, .traced = false}, {.write = 2.0f, .expected = 1.0f, .traced = true}};
     for (const auto& c : cases) {
         auto before = trace_query::count(rig.engine->trace(), "fill");
         image.set_fill_amount(c.write);

@@ -31,38 +31,47 @@ TEST(DelayedCalls, RunOnTheFrameTheirGameTimeComes) {
     };
     // Scheduled during frame 1's aftermath, at game time 16,666,667 ns.
     const std::vector<Case> cases = {
-        {"3 s is exactly 180 frames", [](Probe& p) { p.invoke("Tick", 3.0f); }, 200, {"A:Tick@181"}},
-        {"0.1 s is 6 frames", [](Probe& p) { p.invoke("Tick", 0.1f); }, 10, {"A:Tick@7"}},
-        {"twice scheduled runs twice",
-         [](Probe& p) {
-             p.invoke("Tick", 0.1f);
-             p.invoke("Tick", 0.1f);
-         },
-         10,
-         {"A:Tick@7", "A:Tick@7"}},
-        {"earliest first",
-         [](Probe& p) {
-             p.invoke("Tick", 0.2f);
-             p.invoke("Again", 0.1f);
-         },
-         15,
-         {"A:Again@7", "A:Tick@8", "A:Tick@13"}},
-        {"repeating: first delay then interval",
-         [](Probe& p) { p.invoke_repeating("Tick", 0.5f, 1.0f); },
-         150,
-         {"A:Tick@31", "A:Tick@91", "A:Tick@151"}},
-        {"cancel drops pending and repeating calls",
-         [](Probe& p) {
-             p.invoke_repeating("Tick", 0.5f, 1.0f);
-             p.invoke("Tick", 0.1f);
-             p.cancel_invoke("Tick");
-         },
-         100,
-         {}},
-        {"delay 0 from a delayed call waits for the next pass",
-         [](Probe& p) { p.invoke("Again", 0.0f); },
-         3,
-         {"A:Again@2", "A:Tick@3"}},
+        {.name = "3 s is exactly 180 frames",
+         .schedule = [](Probe& p) { p.invoke("Tick", 3.0f); },
+         .frames = 200,
+         .expected = {"A:Tick@181"}},
+        {.name = "0.1 s is 6 frames",
+         .schedule = [](Probe& p) { p.invoke("Tick", 0.1f); },
+         .frames = 10,
+         .expected = {"A:Tick@7"}},
+        {.name = "twice scheduled runs twice",
+         .schedule =
+             [](Probe& p) {
+                 p.invoke("Tick", 0.1f);
+                 p.invoke("Tick", 0.1f);
+             },
+         .frames = 10,
+         .expected = {"A:Tick@7", "A:Tick@7"}},
+        {.name = "earliest first",
+         .schedule =
+             [](Probe& p) {
+                 p.invoke("Tick", 0.2f);
+                 p.invoke("Again", 0.1f);
+             },
+         .frames = 15,
+         .expected = {"A:Again@7", "A:Tick@8", "A:Tick@13"}},
+        {.name = "repeating: first delay then interval",
+         .schedule = [](Probe& p) { p.invoke_repeating("Tick", 0.5f, 1.0f); },
+         .frames = 150,
+         .expected = {"A:Tick@31", "A:Tick@91", "A:Tick@151"}},
+        {.name = "cancel drops pending and repeating calls",
+         .schedule =
+             [](Probe& p) {
+                 p.invoke_repeating("Tick", 0.5f, 1.0f);
+                 p.invoke("Tick", 0.1f);
+                 p.cancel_invoke("Tick");
+             },
+         .frames = 100,
+         .expected = {}},
+        {.name = "delay 0 from a delayed call waits for the next pass",
+         .schedule = [](Probe& p) { p.invoke("Again", 0.0f); },
+         .frames = 3,
+         .expected = {"A:Again@2", "A:Tick@3"}},
     };
     for (const auto& c : cases) {
         DelayRig rig;

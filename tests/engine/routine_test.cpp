@@ -69,10 +69,22 @@ TEST(Routines, WaitsEndOnTheFrameAPersonWouldCount) {
         Log expected;
     };
     const std::vector<Case> cases = {
-        {"0.1 s of real time is 6 frames", [] { return real_wait(0.1f); }, false, {"begin@1", "end@7"}},
-        {"real time runs on while paused", [] { return real_wait(0.1f); }, true, {"begin@1", "end@7"}},
-        {"game time", [] { return game_wait(0.1f); }, false, {"begin@1", "end@7"}},
-        {"game time stands still while paused", [] { return game_wait(0.1f); }, true, {"begin@1"}},
+        {.name = "0.1 s of real time is 6 frames",
+         .make = [] { return real_wait(0.1f); },
+         .paused = false,
+         .expected = {"begin@1", "end@7"}},
+        {.name = "real time runs on while paused",
+         .make = [] { return real_wait(0.1f); },
+         .paused = true,
+         .expected = {"begin@1", "end@7"}},
+        {.name = "game time",
+         .make = [] { return game_wait(0.1f); },
+         .paused = false,
+         .expected = {"begin@1", "end@7"}},
+        {.name = "game time stands still while paused",
+         .make = [] { return game_wait(0.1f); },
+         .paused = true,
+         .expected = {"begin@1"}},
     };
     for (const auto& c : cases) {
         RoutineRig rig;

@@ -177,7 +177,9 @@ TEST(TimeCounter, ShowsMinutesAndTwoDigitSeconds) {
         float minutes, seconds;
         const char* text;
     };
-    for (Case c : {Case{0, 10, "0:10"}, Case{1, 5, "1:05"}, Case{10, 0, "10:00"}, Case{2, 30, "2:30"}}) {
+    for (Case c :
+         {Case{.minutes = 0, .seconds = 10, .text = "0:10"}, Case{.minutes = 1, .seconds = 5, .text = "1:05"},
+          Case{.minutes = 10, .seconds = 0, .text = "10:00"}, Case{.minutes = 2, .seconds = 30, .text = "2:30"}}) {
         SCOPED_TRACE(c.text);
         auto e = open_counter(c.minutes, c.seconds);
         e->run_frame();

@@ -91,8 +91,12 @@ TEST(GameController, RestartHomeAndNextShowTheLoadingImageAndLoadTheirScene) {
         int level_before, level_after;
         const char* scene;
     };
-    const Case cases[] = {{"OnRestart", 3, 3, "GamePlay"}, {"OnHome", 3, 3, "MainMenu"},  {"OnNext", 8, 9, "GamePlay"},
-                          {"OnNext", 9, 10, "GamePlay"},   {"OnNext", 10, 1, "GamePlay"}, {"OnNext", 0, 1, "GamePlay"}};
+    const Case cases[] = {{.method = "OnRestart", .level_before = 3, .level_after = 3, .scene = "GamePlay"},
+                          {.method = "OnHome", .level_before = 3, .level_after = 3, .scene = "MainMenu"},
+                          {.method = "OnNext", .level_before = 8, .level_after = 9, .scene = "GamePlay"},
+                          {.method = "OnNext", .level_before = 9, .level_after = 10, .scene = "GamePlay"},
+                          {.method = "OnNext", .level_before = 10, .level_after = 1, .scene = "GamePlay"},
+                          {.method = "OnNext", .level_before = 0, .level_after = 1, .scene = "GamePlay"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.method << " from " << c.level_before);
         auto e = open_game_controller();
@@ -181,8 +185,14 @@ TEST(LevelCompleteScript, AsksForARatingOnSomeLevelsAndOpensTheNextFromTheHighes
         bool rate_us;
         int stored;  // "UnlockLevels" afterwards
     };
-    const Case cases[] = {{4, 0, true, 0}, {5, 0, false, 0}, {3, 3, false, 4},  {10, 10, false, 10},
-                          {7, 7, true, 8}, {2, 5, true, 5},  {9, 9, false, 10}, {0, 0, false, 1}};
+    const Case cases[] = {{.level = 4, .unlocked = 0, .rate_us = true, .stored = 0},
+                          {.level = 5, .unlocked = 0, .rate_us = false, .stored = 0},
+                          {.level = 3, .unlocked = 3, .rate_us = false, .stored = 4},
+                          {.level = 10, .unlocked = 10, .rate_us = false, .stored = 10},
+                          {.level = 7, .unlocked = 7, .rate_us = true, .stored = 8},
+                          {.level = 2, .unlocked = 5, .rate_us = true, .stored = 5},
+                          {.level = 9, .unlocked = 9, .rate_us = false, .stored = 10},
+                          {.level = 0, .unlocked = 0, .rate_us = false, .stored = 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " unlocked " << c.unlocked);
         auto e = open_completion_dialog(c.level, c.unlocked);

@@ -160,7 +160,9 @@ TEST(LevelCompletion, TheUnlockCountBecomesTheNextLevelButNeverGoesDown) {
     struct Case {
         int level, unlocked, expected;
     };
-    for (Case c : {Case{3, 3, 4}, Case{8, 8, 9}, Case{2, 5, 5}, Case{0, 0, 1}, Case{1, 0, 2}}) {
+    for (Case c : {Case{.level = 3, .unlocked = 3, .expected = 4}, Case{.level = 8, .unlocked = 8, .expected = 9},
+                   Case{.level = 2, .unlocked = 5, .expected = 5}, Case{.level = 0, .unlocked = 0, .expected = 1},
+                   Case{.level = 1, .unlocked = 0, .expected = 2}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " unlocked " << c.unlocked);
         auto e = open_level(c.level);
         if (c.unlocked) e->store().set(store_key::unlock_levels, c.unlocked);

@@ -93,9 +93,13 @@ TEST(PauseMenu, RestartNextAndMainMenuLoadTheirSceneThenAskForAnInterstitial) {
         const char* scene;
     };
     const Case cases[] = {
-        {"Restart", 3, 3, "Zorv City"},  {"Next", 7, 8, "Zorv City"}, {"Next", 8, 1, "Zorv City"},
-        {"Next", 0, 1, "Zorv City"},     {"Next", 9, 1, "Zorv City"}, {"Next", 10, 1, "Zorv City"},
-        {"MainMenu", 4, 4, "Main_Menu"},
+        {.method = "Restart", .level_before = 3, .level_after = 3, .scene = "Zorv City"},
+        {.method = "Next", .level_before = 7, .level_after = 8, .scene = "Zorv City"},
+        {.method = "Next", .level_before = 8, .level_after = 1, .scene = "Zorv City"},
+        {.method = "Next", .level_before = 0, .level_after = 1, .scene = "Zorv City"},
+        {.method = "Next", .level_before = 9, .level_after = 1, .scene = "Zorv City"},
+        {.method = "Next", .level_before = 10, .level_after = 1, .scene = "Zorv City"},
+        {.method = "MainMenu", .level_before = 4, .level_after = 4, .scene = "Main_Menu"},
     };
     for (Mode mode : {modes[0], modes[1]}) {
         for (const Case& c : cases) {

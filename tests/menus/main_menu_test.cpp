@@ -94,8 +94,21 @@ TEST_F(MainMenu, ExitDialogueStates) {
         bool music_after_a_second;
         bool quits;
     };
-    for (Ending e : {Ending{"Yes", "ExitYesAnim", true, false, true}, Ending{"No", "ExitNoAnim", false, true, false},
-                     Ending{"Close_button", nullptr, false, true, false}}) {
+    for (Ending e : {Ending{.method = "Yes",
+                    .clip = "ExitYesAnim",
+                    .dialogue_after_a_second = true,
+                    .music_after_a_second = false,
+                    .quits = true},
+                     Ending{.method = "No",
+                     .clip = "ExitNoAnim",
+                     .dialogue_after_a_second = false,
+                     .music_after_a_second = true,
+                     .quits = false},
+                     Ending{.method = "Close_button",
+                     .clip = nullptr,
+                     .dialogue_after_a_second = false,
+                     .music_after_a_second = true,
+                     .quits = false}}) {
         SCOPED_TRACE(e.method);
         open();
         call("onExit");
@@ -134,20 +147,28 @@ TEST_F(MainMenu, EachHandlerTakesItsStepsInOrder) {
         std::vector<std::string> a_second_later;
     };
     const Case cases[] = {
-        {"onPlay",
-         {"one_shot Menu click", "source_enabled Main Camera false", "active Canvas/LoadImage true"},
-         {"load Loading plain", "host_call InsertScreen []"}},
-        {"onExit",
-         {"source_enabled Main Camera false", "one_shot Menu click", "clip Canvas/Exit End"},
-         {"one_shot Menu pause", "active Canvas/RateUs true"}},
-        {"No",
-         {"one_shot Menu click", "clip Canvas/ExitNo ExitNoAnim"},
-         {"active Canvas/RateUs false", "source_enabled Main Camera true"}},
-        {"Close_button", {"source_enabled Main Camera true", "one_shot Menu click", "active Canvas/RateUs false"}, {}},
-        {"onRateus", {"one_shot Menu click", "clip Canvas/Rateus RateUsScale"}, {}},
-        {"onMoreApp", {"one_shot Menu click", "clip Canvas/Moreapp MoreAppScale"}, {}},
+        {.method = "onPlay",
+         .at_once = {"one_shot Menu click", "source_enabled Main Camera false", "active Canvas/LoadImage true"},
+         .a_second_later = {"load Loading plain", "host_call InsertScreen []"}},
+        {.method = "onExit",
+         .at_once = {"source_enabled Main Camera false", "one_shot Menu click", "clip Canvas/Exit End"},
+         .a_second_later = {"one_shot Menu pause", "active Canvas/RateUs true"}},
+        {.method = "No",
+         .at_once = {"one_shot Menu click", "clip Canvas/ExitNo ExitNoAnim"},
+         .a_second_later = {"active Canvas/RateUs false", "source_enabled Main Camera true"}},
+        {.method = "Close_button",
+         .at_once = {"source_enabled Main Camera true", "one_shot Menu click", "active Canvas/RateUs false"},
+         .a_second_later = {}},
+        {.method = "onRateus",
+         .at_once = {"one_shot Menu click", "clip Canvas/Rateus RateUsScale"},
+         .a_second_later = {}},
+        {.method = "onMoreApp",
+         .at_once = {"one_shot Menu click", "clip Canvas/Moreapp MoreAppScale"},
+         .a_second_later = {}},
         // Last: the application is on its way out after it.
-        {"Yes", {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"}, {"quit"}},
+        {.method = "Yes",
+         .at_once = {"one_shot Menu click", "clip Canvas/ExitYes ExitYesAnim"},
+         .a_second_later = {"quit"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);

@@ -99,14 +99,16 @@ TEST_P(Unlock, SuccessAfterLeavingTheScreenStillUnlocks) {
     EXPECT_EQ(engine.active_scene_name(), c().screen->scene);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Unlock,
-                         ::testing::Values(UnlockCase{&level_screen, "2", 3, 4, 4},
-                                           // After level 8: a stray success stores 10 and the screen looks the same.
-                                           UnlockCase{&level_screen, "2", 9, 10, 8},
-                                           UnlockCase{&car_screen, "1", 6, 7, 7},
-                                           UnlockCase{&sky_screen, "3", std::nullopt, 2, 2},
-                                           UnlockCase{&sky_screen, "3", 2, 2, 2},
-                                           UnlockCase{&weather_screen, "4", 1, 2, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Unlock,
+    ::testing::Values(UnlockCase{.screen = &level_screen, .kind = "2", .before = 3, .after = 4, .open_after = 4},
+                      // After level 8: a stray success stores 10 and the screen looks the same.
+                      UnlockCase{.screen = &level_screen, .kind = "2", .before = 9, .after = 10, .open_after = 8},
+                      UnlockCase{.screen = &car_screen, .kind = "1", .before = 6, .after = 7, .open_after = 7},
+                      UnlockCase{
+                          .screen = &sky_screen, .kind = "3", .before = std::nullopt, .after = 2, .open_after = 2},
+                      UnlockCase{.screen = &sky_screen, .kind = "3", .before = 2, .after = 2, .open_after = 2},
+                      UnlockCase{.screen = &weather_screen, .kind = "4", .before = 1, .after = 2, .open_after = 2}));
 
 // A count at the top of the integer range cannot go up: the error names the key, nothing is
 // written and the screen stays.

@@ -86,26 +86,38 @@ TEST_P(ScreenButtons, TheUnlockButtonsWatchedVideoOpensOneMore) {
                          {"store " + std::string(c.unlock_key) + " 2", "load " + std::string(c.scene) + " plain"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, ScreenButtons,
-    ::testing::Values(
-        ScreenCase{"LevelSelection_sir",
-                   {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8"},
-                   "LevelNo",
-                   "UnlockLevels",
-                   8,
-                   "CarSelect",
-                   "Main_Menu"},
-        ScreenCase{"CarSelect",
-                   {"Taxi1", "Taxi2", "Taxi3", "Car1", "Car2", "Car3", "SchoolBus"},
-                   "CarNo",
-                   "UnlockCars",
-                   7,
-                   "SkySelect",
-                   "LevelSelection_sir"},
-        ScreenCase{"SkySelect", {"Day", "Evening"}, "SkyNo", "UnlockSky", 2, "WeatherSelect", "CarSelect"},
-        ScreenCase{"WeatherSelect", {"Dry", "Rain"}, "WeatherNo", "UnlockWeather", 2, "Zorv City", "SkySelect"}),
-    [](const auto& param_info) { return std::string(param_info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenButtons,
+                         ::testing::Values(ScreenCase{.scene = "LevelSelection_sir",
+                                                      .items = {"Level1", "Level2", "Level3", "Level4", "Level5",
+                                                                "Level6", "Level7", "Level8"},
+                                                      .choice_key = "LevelNo",
+                                                      .unlock_key = "UnlockLevels",
+                                                      .all_open = 8,
+                                                      .next = "CarSelect",
+                                                      .back = "Main_Menu"},
+                                           ScreenCase{.scene = "CarSelect",
+                                                      .items = {"Taxi1", "Taxi2", "Taxi3", "Car1", "Car2", "Car3",
+                                                                "SchoolBus"},
+                                                      .choice_key = "CarNo",
+                                                      .unlock_key = "UnlockCars",
+                                                      .all_open = 7,
+                                                      .next = "SkySelect",
+                                                      .back = "LevelSelection_sir"},
+                                           ScreenCase{.scene = "SkySelect",
+                                                      .items = {"Day", "Evening"},
+                                                      .choice_key = "SkyNo",
+                                                      .unlock_key = "UnlockSky",
+                                                      .all_open = 2,
+                                                      .next = "WeatherSelect",
+                                                      .back = "CarSelect"},
+                                           ScreenCase{.scene = "WeatherSelect",
+                                                      .items = {"Dry", "Rain"},
+                                                      .choice_key = "WeatherNo",
+                                                      .unlock_key = "UnlockWeather",
+                                                      .all_open = 2,
+                                                      .next = "Zorv City",
+                                                      .back = "SkySelect"}),
+                         [](const auto& param_info) { return std::string(param_info.param.scene); });
 
 }  // namespace
 }  // namespace sr::tests

@@ -40,24 +40,59 @@ TEST_P(SelectionStart, OpensItemsByTheStoredUnlockValue) {
     EXPECT_EQ(count("store", {{"key", c.screen->unlock_key}}), c.writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SelectionStart,
-                         ::testing::Values(
-                             // Levels: a fresh install opens level 1 and stores it; the button goes from 8 on.
-                             StartCase{&level_screen, std::nullopt, 1, true, 1, 1},
-                             StartCase{&level_screen, 0, 1, true, 1, 1}, StartCase{&level_screen, -1, 0, true, -1, 0},
-                             StartCase{&level_screen, 7, 7, true, 7, 0}, StartCase{&level_screen, 8, 8, false, 8, 0},
-                             // Level 8 completed: all open, nothing left for a video to open, so no button.
-                             StartCase{&level_screen, 9, 8, false, 9, 0},
-                             // Vehicles: 8 or more counts as all seven open and is written back as 7.
-                             StartCase{&car_screen, std::nullopt, 1, true, 1, 1},
-                             StartCase{&car_screen, -3, 0, true, -3, 0}, StartCase{&car_screen, 6, 6, true, 6, 0},
-                             StartCase{&car_screen, 7, 7, false, 7, 0}, StartCase{&car_screen, 8, 7, false, 7, 1},
-                             StartCase{&car_screen, 12, 7, false, 7, 1},
-                             // Skies and weathers: only exactly 2 opens the second item; nothing is written.
-                             StartCase{&sky_screen, std::nullopt, 1, true, 0, 0},
-                             StartCase{&sky_screen, 1, 1, true, 1, 0}, StartCase{&sky_screen, 2, 2, false, 2, 0},
-                             StartCase{&sky_screen, 3, 1, true, 3, 0}, StartCase{&weather_screen, 2, 2, false, 2, 0},
-                             StartCase{&weather_screen, -1, 1, true, -1, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SelectionStart,
+    ::testing::Values(
+        // Levels: a fresh install opens level 1 and stores it; the button goes from 8 on.
+        StartCase{.screen = &level_screen,
+                  .stored = std::nullopt,
+                  .open = 1,
+                  .button_shown = true,
+                  .stored_after = 1,
+                  .writes = 1},
+        StartCase{
+            .screen = &level_screen, .stored = 0, .open = 1, .button_shown = true, .stored_after = 1, .writes = 1},
+        StartCase{
+            .screen = &level_screen, .stored = -1, .open = 0, .button_shown = true, .stored_after = -1, .writes = 0},
+        StartCase{
+            .screen = &level_screen, .stored = 7, .open = 7, .button_shown = true, .stored_after = 7, .writes = 0},
+        StartCase{
+            .screen = &level_screen, .stored = 8, .open = 8, .button_shown = false, .stored_after = 8, .writes = 0},
+        // Level 8 completed: all open, nothing left for a video to open, so no button.
+        StartCase{
+            .screen = &level_screen, .stored = 9, .open = 8, .button_shown = false, .stored_after = 9, .writes = 0},
+        // Vehicles: 8 or more counts as all seven open and is written back as 7.
+        StartCase{.screen = &car_screen,
+                  .stored = std::nullopt,
+                  .open = 1,
+                  .button_shown = true,
+                  .stored_after = 1,
+                  .writes = 1},
+        StartCase{
+            .screen = &car_screen, .stored = -3, .open = 0, .button_shown = true, .stored_after = -3, .writes = 0},
+        StartCase{.screen = &car_screen, .stored = 6, .open = 6, .button_shown = true, .stored_after = 6, .writes = 0},
+        StartCase{.screen = &car_screen, .stored = 7, .open = 7, .button_shown = false, .stored_after = 7, .writes = 0},
+        StartCase{.screen = &car_screen, .stored = 8, .open = 7, .button_shown = false, .stored_after = 7, .writes = 1},
+        StartCase{
+            .screen = &car_screen, .stored = 12, .open = 7, .button_shown = false, .stored_after = 7, .writes = 1},
+        // Skies and weathers: only exactly 2 opens the second item; nothing is written.
+        StartCase{.screen = &sky_screen,
+                  .stored = std::nullopt,
+                  .open = 1,
+                  .button_shown = true,
+                  .stored_after = 0,
+                  .writes = 0},
+        StartCase{.screen = &sky_screen, .stored = 1, .open = 1, .button_shown = true, .stored_after = 1, .writes = 0},
+        StartCase{.screen = &sky_screen, .stored = 2, .open = 2, .button_shown = false, .stored_after = 2, .writes = 0},
+        StartCase{.screen = &sky_screen, .stored = 3, .open = 1, .button_shown = true, .stored_after = 3, .writes = 0},
+        StartCase{
+            .screen = &weather_screen, .stored = 2, .open = 2, .button_shown = false, .stored_after = 2, .writes = 0},
+        StartCase{.screen = &weather_screen,
+                  .stored = -1,
+                  .open = 1,
+                  .button_shown = true,
+                  .stored_after = -1,
+                  .writes = 0}));
 
 class SelectionScreens : public SelectionFixture, public ::testing::WithParamInterface<const Screen*> {
 protected:

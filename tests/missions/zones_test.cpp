@@ -62,8 +62,10 @@ TEST_P(Refuel, FillsTheMeterThenTheGaugeWhichReleasesTheVehicle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, Refuel,
-                         ::testing::Values(RefuelCase{Mode::Bus, 4, 334}, RefuelCase{Mode::Bus, 6, 334},
-                                           RefuelCase{Mode::Bus, 8, 334}, RefuelCase{Mode::Car, 6, 167}),
+                         ::testing::Values(RefuelCase{.mode = Mode::Bus, .level = 4, .steps_to_full_meter = 334},
+                                           RefuelCase{.mode = Mode::Bus, .level = 6, .steps_to_full_meter = 334},
+                                           RefuelCase{.mode = Mode::Bus, .level = 8, .steps_to_full_meter = 334},
+                                           RefuelCase{.mode = Mode::Car, .level = 6, .steps_to_full_meter = 167}),
                          [](const auto& param_info) {
                              return std::string(param_info.param.mode == Mode::Bus ? "Bus" : "Car") + "_level" +
                                     std::to_string(param_info.param.level);
@@ -99,10 +101,11 @@ TEST_P(Parking, HandsTheLevelOverOnceThreeSecondsAfterTheFirstStep) {
     EXPECT_TRUE(rig.held());
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, Parking,
-                         ::testing::Values(ParkCase{"Parking", 5, "L5_Target2", true},
-                                           ParkCase{"Level8_Park", 8, "L8_Target3", false}),
-                         [](const auto& param_info) { return std::string(param_info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(
+    Missions, Parking,
+    ::testing::Values(ParkCase{.tag = "Parking", .level = 5, .reached = "L5_Target2", .hides_ui = true},
+                      ParkCase{.tag = "Level8_Park", .level = 8, .reached = "L8_Target3", .hides_ui = false}),
+    [](const auto& param_info) { return std::string(param_info.param.tag); });
 
 class BarrierZone : public ::testing::TestWithParam<int> {};
 

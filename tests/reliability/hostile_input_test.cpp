@@ -140,18 +140,45 @@ TEST(HostileInput, HostMessagesAreErrorsNamingWhatIsWrongAndChangeNothing) {
         std::string object, method, argument, error;
     };
     const std::vector<Message> cases = {
-        {"Nobody", "AdSuccessCallBack", "1", "host message AdSuccessCallBack: no object named 'Nobody'"},
-        {"", "", "", "no object named ''"},
-        {"AndroidObj", "Nope", "1", "no behaviour on 'AndroidObj' lists Nope(string)"},
-        {"AndroidObj", "KeFu", "x", "no behaviour on 'AndroidObj' lists KeFu(string)"},  // listed, but takes nothing
-        {"AndroidObj", "on_update", "", "lists on_update(string)"},                      // a hook, not a listed method
-        {"Canvas", "ClickUnlockButton", "", "no behaviour on 'Canvas' lists ClickUnlockButton(string)"},
-        {"AndroidObj", "AdSuccessCallBack", "+1", R"("+1" is no decimal 32-bit integer)"},
-        {"AndroidObj", "AdSuccessCallBack", "1\n", "is no decimal 32-bit integer"},
-        {"AndroidObj", "AdSuccessCallBack", "2147483648", R"("2147483648" is no decimal 32-bit integer)"},
-        {"AndroidObj", "AdSuccessCallBack", "\xD9\xA1", "is no decimal 32-bit integer"},  // an Arabic-Indic one
-        {"AndroidObj", "AdSuccessCallBack", "-0", "此委托没有数据None"},
-        {"AndroidObj", "AdSuccessCallBack", "4", "此委托没有数据Weather"},
+        {.object = "Nobody",
+         .method = "AdSuccessCallBack",
+         .argument = "1",
+         .error = "host message AdSuccessCallBack: no object named 'Nobody'"},
+        {.object = "", .method = "", .argument = "", .error = "no object named ''"},
+        {.object = "AndroidObj",
+         .method = "Nope",
+         .argument = "1",
+         .error = "no behaviour on 'AndroidObj' lists Nope(string)"},
+        {.object = "AndroidObj",
+         .method = "KeFu",
+         .argument = "x",
+         .error = "no behaviour on 'AndroidObj' lists KeFu(string)"},  // listed, but takes nothing
+        {.object = "AndroidObj",
+         .method = "on_update",
+         .argument = "",
+         .error = "lists on_update(string)"},  // a hook, not a listed method
+        {.object = "Canvas",
+         .method = "ClickUnlockButton",
+         .argument = "",
+         .error = "no behaviour on 'Canvas' lists ClickUnlockButton(string)"},
+        {.object = "AndroidObj",
+         .method = "AdSuccessCallBack",
+         .argument = "+1",
+         .error = R"("+1" is no decimal 32-bit integer)"},
+        {.object = "AndroidObj",
+         .method = "AdSuccessCallBack",
+         .argument = "1\n",
+         .error = "is no decimal 32-bit integer"},
+        {.object = "AndroidObj",
+         .method = "AdSuccessCallBack",
+         .argument = "2147483648",
+         .error = R"("2147483648" is no decimal 32-bit integer)"},
+        {.object = "AndroidObj",
+         .method = "AdSuccessCallBack",
+         .argument = "\xD9\xA1",
+         .error = "is no decimal 32-bit integer"},  // an Arabic-Indic one
+        {.object = "AndroidObj", .method = "AdSuccessCallBack", .argument = "-0", .error = "此委托没有数据None"},
+        {.object = "AndroidObj", .method = "AdSuccessCallBack", .argument = "4", .error = "此委托没有数据Weather"},
     };
     for (const Message& m : cases) {
         const std::size_t before = game.errors().size();

@@ -39,10 +39,19 @@ TEST(Aliases, TheCheckAndTheEngineOpenTheSameScene) {
         std::string fault;   // a piece of the one fault of aliases.json, "" for none
     };
     const std::vector<Case> cases = {
-        {R"({"Play": "A"})", "Play", "A", ""},
-        {R"({"B": "A"})", "B", "B", "aliases.json: B: is the name of a scene file"},
-        {R"({"A": "A"})", "A", "A", "aliases.json: A: is the name of a scene file"},
-        {R"({"Play": "Nope"})", "A", "A", "aliases.json: Play: no scene file for \"Nope\""},
+        {.aliases = R"({"Play": "A"})", .name = "Play", .opened = "A", .fault = ""},
+        {.aliases = R"({"B": "A"})",
+         .name = "B",
+         .opened = "B",
+         .fault = "aliases.json: B: is the name of a scene file"},
+        {.aliases = R"({"A": "A"})",
+         .name = "A",
+         .opened = "A",
+         .fault = "aliases.json: A: is the name of a scene file"},
+        {.aliases = R"({"Play": "Nope"})",
+         .name = "A",
+         .opened = "A",
+         .fault = "aliases.json: Play: no scene file for \"Nope\""},
     };
     for (const Case& c : cases) {
         fs::path dir = content_with_aliases(c.aliases);

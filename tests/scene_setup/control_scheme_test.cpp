@@ -60,24 +60,36 @@ TEST_P(ControlCycle, FourPressesGoTiltWheelArrowsTilt) {
     };
     const std::vector<std::string> to_tilt = {"active Canvas/Steering true", "active Canvas/LeftRight false",
                                               "active Canvas/Tilt false", "controls 1"};
-    const Press presses[] = {
-        {1, true, false, false, false, 0, to_tilt},
-        {2,
-         false,
-         true,
-         false,
-         false,
-         0,
-         {"active Canvas/Steering false", "active Canvas/LeftRight true", "active Canvas/Tilt false", "controls 2"}},
-        {0,
-         false,
-         false,
-         true,
-         true,
-         1,
-         {"active Canvas/Left true", "active Canvas/Right true", "active Canvas/LeftRight false",
-          "active Canvas/Tilt true", "controls 0"}},
-        {1, true, false, false, true, 1, to_tilt}};
+    const Press presses[] = {{.scheme = 1,
+                              .steering = true,
+                              .left_right = false,
+                              .tilt = false,
+                              .arrows = false,
+                              .zero_logs = 0,
+                              .steps = to_tilt},
+                             {.scheme = 2,
+                              .steering = false,
+                              .left_right = true,
+                              .tilt = false,
+                              .arrows = false,
+                              .zero_logs = 0,
+                              .steps = {"active Canvas/Steering false", "active Canvas/LeftRight true",
+                                        "active Canvas/Tilt false", "controls 2"}},
+                             {.scheme = 0,
+                              .steering = false,
+                              .left_right = false,
+                              .tilt = true,
+                              .arrows = true,
+                              .zero_logs = 1,
+                              .steps = {"active Canvas/Left true", "active Canvas/Right true",
+                                        "active Canvas/LeftRight false", "active Canvas/Tilt true", "controls 0"}},
+                             {.scheme = 1,
+                              .steering = true,
+                              .left_right = false,
+                              .tilt = false,
+                              .arrows = true,
+                              .zero_logs = 1,
+                              .steps = to_tilt}};
     int n = 0;
     for (const Press& p : presses) {
         SCOPED_TRACE(++n);
@@ -118,11 +130,11 @@ TEST_F(ControlFixture, ChangeButtonMovesTheChosenVehiclesSwitch) {
         const char* icon_on;  // the moved switch's icon that this press shows
         int zero_logs;
     };
-    const Press presses[] = {{7, 1, "Canvas/BusSteering", 0},
-                             {7, 2, "Canvas/BusLeftRight", 0},
-                             {4, 1, "Canvas/CarSteering", 0},
-                             {0, 2, "Canvas/CarLeftRight", 0},
-                             {7, 0, "Canvas/BusTilt", 1}};
+    const Press presses[] = {{.car_no = 7, .scheme = 1, .icon_on = "Canvas/BusSteering", .zero_logs = 0},
+                             {.car_no = 7, .scheme = 2, .icon_on = "Canvas/BusLeftRight", .zero_logs = 0},
+                             {.car_no = 4, .scheme = 1, .icon_on = "Canvas/CarSteering", .zero_logs = 0},
+                             {.car_no = 0, .scheme = 2, .icon_on = "Canvas/CarLeftRight", .zero_logs = 0},
+                             {.car_no = 7, .scheme = 0, .icon_on = "Canvas/BusTilt", .zero_logs = 1}};
     int n = 0;
     for (const Press& p : presses) {
         SCOPED_TRACE(++n);

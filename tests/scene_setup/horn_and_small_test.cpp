@@ -33,7 +33,9 @@ TEST_F(EngineFixture, HornSoundsOnTheChosenVehiclesHornAndPlaysOverlap) {
         const char* horn;
         const char* silent;
     };
-    for (Case c : {Case{7, "BusHorn", "CarHorn"}, Case{4, "CarHorn", "BusHorn"}, Case{0, "CarHorn", "BusHorn"}}) {
+    for (Case c : {Case{.car_no = 7, .horn = "BusHorn", .silent = "CarHorn"},
+                   Case{.car_no = 4, .horn = "CarHorn", .silent = "BusHorn"},
+                   Case{.car_no = 0, .horn = "CarHorn", .silent = "BusHorn"}}) {
         SCOPED_TRACE(c.car_no);
         engine.trace().clear_recording();
         engine.store().set("CarNo", c.car_no);
@@ -54,8 +56,10 @@ TEST_F(EngineFixture, RotateOtherTurnsOnlyForTheBusCube) {
         float yaw;
     };
     int n = 0;
-    for (Case c : {Case{"Player", "Bus_Cube", 90.0f}, Case{"Player1", "Bus_Cube", 0.0f},
-                   Case{"Player", "Untagged", 45.0f}, Case{"Untagged", "Bus_Cube", 45.0f}}) {
+    for (Case c : {Case{.own_tag = "Player", .entering_tag = "Bus_Cube", .yaw = 90.0f},
+                   Case{.own_tag = "Player1", .entering_tag = "Bus_Cube", .yaw = 0.0f},
+                   Case{.own_tag = "Player", .entering_tag = "Untagged", .yaw = 45.0f},
+                   Case{.own_tag = "Untagged", .entering_tag = "Bus_Cube", .yaw = 45.0f}}) {
         SCOPED_TRACE(std::string(c.own_tag) + " entered by " + c.entering_tag);
         std::string scene = "Zorv City " + std::to_string(++n);
         engine.register_scene(scene, [&](Engine&) {

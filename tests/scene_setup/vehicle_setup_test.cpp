@@ -71,14 +71,67 @@ TEST_P(ChosenVehicle, SwitchesTheVehicleAndPointsCameraAndMapAtIt) {
     EXPECT_EQ(count("log", {{"text", "小车地图"}}), c.small_map_logs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, ChosenVehicle,
-    ::testing::Values(VehicleCase{7, true, "", "BigBus", 0, 0}, VehicleCase{4, false, "Car1", "SmallCar", 0, 1},
-                      VehicleCase{0, false, "", "SmallCar", 1, 1}, VehicleCase{8, false, "", "SmallCar", 1, 1},
-                      VehicleCase{-2, false, "", "SmallCar", 1, 1}, VehicleCase{1, false, "Taxi1", "SmallCar", 0, 1},
-                      VehicleCase{2, false, "Taxi2", "SmallCar", 0, 1},
-                      VehicleCase{3, false, "Taxi3", "SmallCar", 0, 1}, VehicleCase{5, false, "Car2", "SmallCar", 0, 1},
-                      VehicleCase{6, false, "Car3", "SmallCar", 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Numbers, ChosenVehicle,
+                         ::testing::Values(VehicleCase{.car_no = 7,
+                                                       .bus_on = true,
+                                                       .body = "",
+                                                       .followed = "BigBus",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 0},
+                                           VehicleCase{.car_no = 4,
+                                                       .bus_on = false,
+                                                       .body = "Car1",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 0,
+                                                       .bus_on = false,
+                                                       .body = "",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 1,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 8,
+                                                       .bus_on = false,
+                                                       .body = "",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 1,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = -2,
+                                                       .bus_on = false,
+                                                       .body = "",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 1,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 1,
+                                                       .bus_on = false,
+                                                       .body = "Taxi1",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 2,
+                                                       .bus_on = false,
+                                                       .body = "Taxi2",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 3,
+                                                       .bus_on = false,
+                                                       .body = "Taxi3",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 5,
+                                                       .bus_on = false,
+                                                       .body = "Car2",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1},
+                                           VehicleCase{.car_no = 6,
+                                                       .bus_on = false,
+                                                       .body = "Car3",
+                                                       .followed = "SmallCar",
+                                                       .unknown_number_logs = 0,
+                                                       .small_map_logs = 1}));
 
 // CarChange2 knows only 1 (the bus's parts) and 2 (the small car's); the parts it does not
 // name keep their authored state.
@@ -91,9 +144,12 @@ TEST_F(EngineFixture, CarChange2SwapsPartsForOneAndTwoOnly) {
         std::vector<bool> expected;
         int switches;  // parts switched, whether or not that changes them
     };
-    for (const Case& c : {Case{1, {true, true, true, true, true, false, true, false}, 5},
-                          Case{2, {false, false, false, false, false, true, true, true}, 8}, Case{3, authored, 0},
-                          Case{7, authored, 0}, Case{0, authored, 0}}) {
+    for (const Case& c :
+         {Case{.car_no = 1, .expected = {true, true, true, true, true, false, true, false}, .switches = 5},
+          Case{.car_no = 2, .expected = {false, false, false, false, false, true, true, true}, .switches = 8},
+          Case{.car_no = 3, .expected = authored, .switches = 0},
+          Case{.car_no = 7, .expected = authored, .switches = 0},
+          Case{.car_no = 0, .expected = authored, .switches = 0}}) {
         SCOPED_TRACE(c.car_no);
         engine.register_scene("Zorv City " + std::to_string(c.car_no), [&](Engine&) {
             auto& change = add<CarChange2>(make("Setup"));

@@ -92,16 +92,44 @@ TEST_P(ZorvCityWiring, ThePauseDialogsControlsButtonChangesTheScheme) {
     EXPECT_THAT(steps(content.engine.trace(), from, {"controls"}), ElementsAre("controls 1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, ZorvCityWiring,
-    ::testing::Values(Choice{7, 1, 1, "BigBus", {"sky Sky_Day"}, true, false, false},
-                      Choice{4, 1, 2, "SmallCar", {"sky Sky_Rain"}, false, true, true},
-                      Choice{7, 2, 1, "BigBus", {"sky Sky_Evening", "ambient sky"}, true, true, false},
-                      Choice{2, 2, 2, "SmallCar", {"sky Sky_Evening", "ambient sky"}, true, true, true}),
-    [](const auto& param_info) {
-        const Choice& c = param_info.param;
-        return std::string(c.vehicle) + "_Sky" + std::to_string(c.sky_no) + "_Weather" + std::to_string(c.weather_no);
-    });
+INSTANTIATE_TEST_SUITE_P(Choices, ZorvCityWiring,
+                         ::testing::Values(Choice{.car_no = 7,
+                                                  .sky_no = 1,
+                                                  .weather_no = 1,
+                                                  .vehicle = "BigBus",
+                                                  .sky_steps = {"sky Sky_Day"},
+                                                  .sun = true,
+                                                  .headlights = false,
+                                                  .rain = false},
+                                           Choice{.car_no = 4,
+                                                  .sky_no = 1,
+                                                  .weather_no = 2,
+                                                  .vehicle = "SmallCar",
+                                                  .sky_steps = {"sky Sky_Rain"},
+                                                  .sun = false,
+                                                  .headlights = true,
+                                                  .rain = true},
+                                           Choice{.car_no = 7,
+                                                  .sky_no = 2,
+                                                  .weather_no = 1,
+                                                  .vehicle = "BigBus",
+                                                  .sky_steps = {"sky Sky_Evening", "ambient sky"},
+                                                  .sun = true,
+                                                  .headlights = true,
+                                                  .rain = false},
+                                           Choice{.car_no = 2,
+                                                  .sky_no = 2,
+                                                  .weather_no = 2,
+                                                  .vehicle = "SmallCar",
+                                                  .sky_steps = {"sky Sky_Evening", "ambient sky"},
+                                                  .sun = true,
+                                                  .headlights = true,
+                                                  .rain = true}),
+                         [](const auto& param_info) {
+                             const Choice& c = param_info.param;
+                             return std::string(c.vehicle) + "_Sky" + std::to_string(c.sky_no) + "_Weather" +
+                                    std::to_string(c.weather_no);
+                         });
 
 }  // namespace
 }  // namespace sr::tests

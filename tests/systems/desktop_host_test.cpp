@@ -49,12 +49,22 @@ TEST(DesktopHost, WhatTheHostDoesNotOfferIsAnError) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown class", [] { HostClass::open("com.example.NoSuchPlayer"); }, "no class named"},
-        {"unknown field", [] { HostClass::open(host_player_class).static_object("mainActivity"); }, "no static field"},
-        {"unknown method", [] { HostScene::activity().call("ShowBanner"); }, "no method 'ShowBanner'"},
-        {"video without its kind", [] { HostScene::activity().call("GameVideo1"); }, "takes 1 argument"},
-        {"quit with an argument", [] { HostScene::activity().call("Quit", {"now"}); }, "takes 0 argument"},
-        {"an object never read", [] { HostObject().call("Quit"); }, "no host object"},
+        {.name = "unknown class",
+         .act = [] { HostClass::open("com.example.NoSuchPlayer"); },
+         .message = "no class named"},
+        {.name = "unknown field",
+         .act = [] { HostClass::open(host_player_class).static_object("mainActivity"); },
+         .message = "no static field"},
+        {.name = "unknown method",
+         .act = [] { HostScene::activity().call("ShowBanner"); },
+         .message = "no method 'ShowBanner'"},
+        {.name = "video without its kind",
+         .act = [] { HostScene::activity().call("GameVideo1"); },
+         .message = "takes 1 argument"},
+        {.name = "quit with an argument",
+         .act = [] { HostScene::activity().call("Quit", {"now"}); },
+         .message = "takes 0 argument"},
+        {.name = "an object never read", .act = [] { HostObject().call("Quit"); }, .message = "no host object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,10 +89,13 @@ TEST(DesktopHost, RewardedVideosAreAnsweredByThePolicy) {
         bool answered;       // answered in the frames that follow
     };
     const Case cases[] = {
-        {AdPolicy::Watch, 0, 0, true},
-        {AdPolicy::Watch, 5'000'000'000, 294, true},  // 4.9 s of real time: still watching
-        {AdPolicy::Skip, 5'000'000'000, 600, false},
-        {AdPolicy::None, 0, 600, false},
+        {.policy = AdPolicy::Watch, .video_ns = 0, .frames_without = 0, .answered = true},
+        {.policy = AdPolicy::Watch,
+         .video_ns = 5'000'000'000,
+         .frames_without = 294,
+         .answered = true},  // 4.9 s of real time: still watching
+        {.policy = AdPolicy::Skip, .video_ns = 5'000'000'000, .frames_without = 600, .answered = false},
+        {.policy = AdPolicy::None, .video_ns = 0, .frames_without = 600, .answered = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));

@@ -197,12 +197,22 @@ TEST(Triggers, OverlapsFollowShapesOffsetsAndHeadings) {
         bool overlaps;
     };
     const Case cases[] = {
-        {"nose ahead, heading north", 0, false, 0, 6, true},
-        {"nose ahead, heading east", 90, false, 6, 0, true},
-        {"heading east, zone to the north", 90, false, 0, 6, false},
-        {"heading west", -90, false, -6, 0, true},
-        {"round zone touching the nose", 0, true, 1.4f, 6, true},
-        {"round zone just clear", 0, true, 1.6f, 6, false},
+        {.name = "nose ahead, heading north", .yaw = 0, .circle = false, .zone_x = 0, .zone_z = 6, .overlaps = true},
+        {.name = "nose ahead, heading east", .yaw = 90, .circle = false, .zone_x = 6, .zone_z = 0, .overlaps = true},
+        {.name = "heading east, zone to the north",
+         .yaw = 90,
+         .circle = false,
+         .zone_x = 0,
+         .zone_z = 6,
+         .overlaps = false},
+        {.name = "heading west", .yaw = -90, .circle = false, .zone_x = -6, .zone_z = 0, .overlaps = true},
+        {.name = "round zone touching the nose",
+         .yaw = 0,
+         .circle = true,
+         .zone_x = 1.4f,
+         .zone_z = 6,
+         .overlaps = true},
+        {.name = "round zone just clear", .yaw = 0, .circle = true, .zone_x = 1.6f, .zone_z = 6, .overlaps = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,100 +114,112 @@ TEST_F(StoreFiles, ForeignAndDamagedFilesAreRefusedAndLeftAlone) {
         const char* reason;
     };
     const Case cases[] = {
-        {"text file",
-         [&] {
-             fs::path p = dir_ / "notes.txt";
-             write_bytes(p, "shopping list: milk, bread, more milk, and some other things\n");
-             return p;
-         },
-         "not a progress store"},
-        {"another program's database",
-         [&] {
-             fs::path p = dir_ / "other.db";
-             sql(p, "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '555');");
-             return p;
-         },
-         "not a progress store"},
-        {"store from a newer game",
-         [&] {
-             fs::path p = make_store("newer.db");
-             sql(p, "PRAGMA user_version=7");
-             return p;
-         },
-         "newer version"},
-        {"value that is not a 32-bit integer",
-         [&] {
-             fs::path p = make_store("edited.db");
-             sql(p, "UPDATE progress SET value = 'lots' WHERE key = 'Key5'");
-             return p;
-         },
-         "\"Key5\" holds \"lots\""},
-        {"value out of range",
-         [&] {
-             fs::path p = make_store("huge.db");
-             sql(p, "UPDATE progress SET value = 9000000000 WHERE key = 'Key6'");
-             return p;
-         },
-         "\"Key6\""},
-        {"pages overwritten",
-         [&] {
-             fs::path p = make_store("scribbled.db");
-             std::string bytes = read_bytes(p);
-             for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
-             write_bytes(p, bytes);
-             return p;
-         },
-         "damaged"},
-        {"key that is NULL",
-         [&] {
-             fs::path p = dir_ / "null_key.db";
-             sql(p,
-                 "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
-                 "CREATE TABLE progress(key TEXT, value INTEGER); INSERT INTO progress VALUES(NULL, 3);");
-             return p;
-         },
-         "damaged"},
-        {"NULL key under the game's own layout",
-         [&] {
-             fs::path p = dir_ / "null_key_disguised.db";
-             sql(p,
-                 "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
-                 "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                 "INSERT INTO progress VALUES(NULL, 3); PRAGMA writable_schema=ON;"
-                 "UPDATE sqlite_master SET sql='CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER "
-                 "NOT NULL)' WHERE name='progress';");
-             return p;
-         },
-         "damaged"},
-        {"key that is bytes",
-         [&] {
-             fs::path p = make_store("blob_key.db");
-             sql(p, "INSERT INTO progress VALUES(x'00ff', 1)");
-             return p;
-         },
-         "a key that is not text"},
-        {"trigger on the table",
-         [&] {
-             fs::path p = make_store("trigger.db");
-             sql(p, "CREATE TRIGGER t AFTER INSERT ON progress BEGIN DELETE FROM progress; END;");
-             return p;
-         },
-         "holds other objects"},
-        {"journal beside it that is a link",
-         [&] {
-             fs::path p = make_store("linked_wal.db");
-             fs::create_symlink(dir_ / "elsewhere", p.string() + "-wal");
-             return p;
-         },
-         "wal file beside it that is a link"},
-        {"cut short",
-         [&] {
-             fs::path p = make_store("truncated.db");
-             std::string bytes = read_bytes(p);
-             write_bytes(p, bytes.substr(0, bytes.size() / 2 + 100));
-             return p;
-         },
-         "damaged"},
+        {.name = "text file",
+         .make =
+             [&] {
+                 fs::path p = dir_ / "notes.txt";
+                 write_bytes(p, "shopping list: milk, bread, more milk, and some other things\n");
+                 return p;
+             },
+         .reason = "not a progress store"},
+        {.name = "another program's database",
+         .make =
+             [&] {
+                 fs::path p = dir_ / "other.db";
+                 sql(p, "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ann', '555');");
+                 return p;
+             },
+         .reason = "not a progress store"},
+        {.name = "store from a newer game",
+         .make =
+             [&] {
+                 fs::path p = make_store("newer.db");
+                 sql(p, "PRAGMA user_version=7");
+                 return p;
+             },
+         .reason = "newer version"},
+        {.name = "value that is not a 32-bit integer",
+         .make =
+             [&] {
+                 fs::path p = make_store("edited.db");
+                 sql(p, "UPDATE progress SET value = 'lots' WHERE key = 'Key5'");
+                 return p;
+             },
+         .reason = "\"Key5\" holds \"lots\""},
+        {.name = "value out of range",
+         .make =
+             [&] {
+                 fs::path p = make_store("huge.db");
+                 sql(p, "UPDATE progress SET value = 9000000000 WHERE key = 'Key6'");
+                 return p;
+             },
+         .reason = "\"Key6\""},
+        {.name = "pages overwritten",
+         .make =
+             [&] {
+                 fs::path p = make_store("scribbled.db");
+                 std::string bytes = read_bytes(p);
+                 for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+                 write_bytes(p, bytes);
+                 return p;
+             },
+         .reason = "damaged"},
+        {.name = "key that is NULL",
+         .make =
+             [&] {
+                 fs::path p = dir_ / "null_key.db";
+                 sql(p,
+                     "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
+                     "CREATE TABLE progress(key TEXT, value INTEGER); INSERT INTO progress VALUES(NULL, 3);");
+                 return p;
+             },
+         .reason = "damaged"},
+        {.name = "NULL key under the game's own layout",
+         .make =
+             [&] {
+                 fs::path p = dir_ / "null_key_disguised.db";
+                 sql(p,
+                     "PRAGMA application_id=1399023698; PRAGMA user_version=1;"
+                     "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "INSERT INTO progress VALUES(NULL, 3); PRAGMA writable_schema=ON;"
+                     "UPDATE sqlite_master SET sql='CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value INTEGER "
+                     "NOT NULL)' WHERE name='progress';");
+                 return p;
+             },
+         .reason = "damaged"},
+        {.name = "key that is bytes",
+         .make =
+             [&] {
+                 fs::path p = make_store("blob_key.db");
+                 sql(p, "INSERT INTO progress VALUES(x'00ff', 1)");
+                 return p;
+             },
+         .reason = "a key that is not text"},
+        {.name = "trigger on the table",
+         .make =
+             [&] {
+                 fs::path p = make_store("trigger.db");
+                 sql(p, "CREATE TRIGGER t AFTER INSERT ON progress BEGIN DELETE FROM progress; END;");
+                 return p;
+             },
+         .reason = "holds other objects"},
+        {.name = "journal beside it that is a link",
+         .make =
+             [&] {
+                 fs::path p = make_store("linked_wal.db");
+                 fs::create_symlink(dir_ / "elsewhere", p.string() + "-wal");
+                 return p;
+             },
+         .reason = "wal file beside it that is a link"},
+        {.name = "cut short",
+         .make =
+             [&] {
+                 fs::path p = make_store("truncated.db");
+                 std::string bytes = read_bytes(p);
+                 write_bytes(p, bytes.substr(0, bytes.size() / 2 + 100));
+                 return p;
+             },
+         .reason = "damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,7 +36,11 @@ TEST(VehicleDrive, HoldingUpDrivesForwardAlongTheHeading) {
         float yaw;
         float ahead_x, ahead_z;  // unit heading in the ground plane
     };
-    const Case cases[] = {{0, 0, 1}, {90, 1, 0}, {-90, -1, 0}, {180, 0, -1}, {45, 0.7071f, 0.7071f}};
+    const Case cases[] = {{.yaw = 0, .ahead_x = 0, .ahead_z = 1},
+                          {.yaw = 90, .ahead_x = 1, .ahead_z = 0},
+                          {.yaw = -90, .ahead_x = -1, .ahead_z = 0},
+                          {.yaw = 180, .ahead_x = 0, .ahead_z = -1},
+                          {.yaw = 45, .ahead_x = 0.7071f, .ahead_z = 0.7071f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaw);
         CarScene rig(c.yaw);
@@ -73,7 +77,9 @@ TEST(VehicleDrive, SteeringTurnsTheMovingCarOnly) {
         bool moving;
         int turn;  // sign of the heading change: right is clockwise, towards east
     };
-    const Case cases[] = {{"right", true, 1}, {"left", true, -1}, {"right", false, 0}};
+    const Case cases[] = {{.key = "right", .moving = true, .turn = 1},
+                          {.key = "left", .moving = true, .turn = -1},
+                          {.key = "right", .moving = false, .turn = 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.moving ? " moving" : " standing"));
         CarScene rig;
@@ -115,9 +121,11 @@ TEST(OnScreenControls, TheSchemeDecidesWhichInputSteers) {
         bool turns;
     };
     const Case cases[] = {
-        {0, "key", true},  {0, "button", true}, {0, "tilt", false}, {0, "wheel", false},
-        {1, "tilt", true}, {1, "key", false},   {1, "wheel", false}, {2, "wheel", true},
-        {2, "tilt", false}, {2, "key", false},
+        {.scheme = 0, .input = "key", .turns = true},    {.scheme = 0, .input = "button", .turns = true},
+        {.scheme = 0, .input = "tilt", .turns = false},  {.scheme = 0, .input = "wheel", .turns = false},
+        {.scheme = 1, .input = "tilt", .turns = true},   {.scheme = 1, .input = "key", .turns = false},
+        {.scheme = 1, .input = "wheel", .turns = false}, {.scheme = 2, .input = "wheel", .turns = true},
+        {.scheme = 2, .input = "tilt", .turns = false},  {.scheme = 2, .input = "key", .turns = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scheme) + " " + c.input);

@@ -110,31 +110,36 @@ TEST(PainterDirect, HugeShapesAreClampedBeforeTheyBecomePixels) {
         bool covers;  // the whole canvas ends up red
     };
     const Huge cases[] = {
-        {"rectangle of float's whole range",
-         [](Painter& p) {
-             p.fill_rect(-3e38f, -3e38f, 3.4e38f, 3.4e38f, Color{1, 0, 0, 1});
-         },
-         true},
-        {"rectangle far off",
-         [](Painter& p) {
-             p.fill_rect(1e30f, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
-         },
-         false},
-        {"rectangle of NaN",
-         [nan](Painter& p) {
-             p.fill_rect(nan, nan, nan, nan, Color{1, 0, 0, 1});
-         },
-         false},
-        {"pie of a huge radius",
-         [](Painter& p) {
-             p.fill_pie(32, 32, 1e30f, 1e30f, 0, 1e10f, Color{1, 0, 0, 1});
-         },
-         false},
-        {"rounded rectangle far off",
-         [](Painter& p) {
-             p.fill_rounded_rect(-1e30f, 0, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
-         },
-         false},
+        {.name = "rectangle of float's whole range",
+         .draw =
+             [](Painter& p) {
+                 p.fill_rect(-3e38f, -3e38f, 3.4e38f, 3.4e38f, Color{1, 0, 0, 1});
+             },
+         .covers = true},
+        {.name = "rectangle far off",
+         .draw =
+             [](Painter& p) {
+                 p.fill_rect(1e30f, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
+             },
+         .covers = false},
+        {.name = "rectangle of NaN",
+         .draw =
+             [nan](Painter& p) {
+                 p.fill_rect(nan, nan, nan, nan, Color{1, 0, 0, 1});
+             },
+         .covers = false},
+        {.name = "pie of a huge radius",
+         .draw =
+             [](Painter& p) {
+                 p.fill_pie(32, 32, 1e30f, 1e30f, 0, 1e10f, Color{1, 0, 0, 1});
+             },
+         .covers = false},
+        {.name = "rounded rectangle far off",
+         .draw =
+             [](Painter& p) {
+                 p.fill_rounded_rect(-1e30f, 0, 1e30f, 1e30f, 1e30f, Color{1, 0, 0, 1});
+             },
+         .covers = false},
     };
     for (const auto& c : cases) {
         Canvas canvas(true);

@@ -116,16 +116,22 @@ TEST_F(PlayCommand, PicturesNeverOverwriteTheStoreAndFullDisksAreErrors) {
     };
     const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY";
     const std::vector<Case> cases = {
-        {"play --frames 2 --store '" + store.string() + "' --screenshot '" + store.string() + "'", 2,
-         "--screenshot " + store.string() + ": will not write over the progress store in use"},
-        {"script '" + (dir / "shot.script").string() + "' --trace /dev/null --store '" + store.string() +
-             "' --output-dir '" + dir.string() + "'",
-         1, "will not write over the progress store in use"},
-        {"play --frames 2 --screenshot /dev/full", 1, "the screenshot /dev/full: cannot be written"},
-        {"script '" + (dir / "full.script").string() + "' --trace /dev/null --output-dir /dev", 1,
-         "the screenshot /dev/full: cannot be written"},
-        {"script '" + (dir / "full.script").string() + "' --output-dir '" + (dir / "nowhere").string() + "'", 2,
-         "--output-dir"},
+        {.args = "play --frames 2 --store '" + store.string() + "' --screenshot '" + store.string() + "'",
+         .code = 2,
+         .reason = "--screenshot " + store.string() + ": will not write over the progress store in use"},
+        {.args = "script '" + (dir / "shot.script").string() + "' --trace /dev/null --store '" + store.string() +
+                 "' --output-dir '" + dir.string() + "'",
+         .code = 1,
+         .reason = "will not write over the progress store in use"},
+        {.args = "play --frames 2 --screenshot /dev/full",
+         .code = 1,
+         .reason = "the screenshot /dev/full: cannot be written"},
+        {.args = "script '" + (dir / "full.script").string() + "' --trace /dev/null --output-dir /dev",
+         .code = 1,
+         .reason = "the screenshot /dev/full: cannot be written"},
+        {.args = "script '" + (dir / "full.script").string() + "' --output-dir '" + (dir / "nowhere").string() + "'",
+         .code = 2,
+         .reason = "--output-dir"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.args, headless), c.code) << c.args << "\n" << err();

@@ -302,7 +302,8 @@ void Engine::click(Ref<GameObject> button) {
 }
 
 void Engine::post_host_message(std::string object, std::string method, std::string argument) {
-    state_->host_messages.push_back({std::move(object), std::move(method), std::move(argument)});
+    state_->host_messages.push_back(
+        {.object = std::move(object), .method = std::move(method), .argument = std::move(argument)});
 }
 
 void Engine::deliver_host_messages() {

@@ -38,17 +38,17 @@ std::string reason() { return std::strerror(errno); }
 }  // namespace
 
 void GuardedFiles::add_file(const fs::path& file, std::string what) {
-    if (!file.empty()) entries_.push_back({normal_path(file), std::move(what), false});
+    if (!file.empty()) entries_.push_back({.path = normal_path(file), .what = std::move(what), .folder = false});
 }
 
 void GuardedFiles::add_store(const std::string& store_path, std::string what) {
     if (store_path.empty() || store_path == ":memory:") return;
     for (const char* side : {"", "-wal", "-shm", "-journal", ".lock"})
-        entries_.push_back({normal_path(store_path + side), what, false});
+        entries_.push_back({.path = normal_path(store_path + side), .what = what, .folder = false});
 }
 
 void GuardedFiles::add_folder(const fs::path& folder, std::string what) {
-    if (!folder.empty()) entries_.push_back({normal_path(folder), std::move(what), true});
+    if (!folder.empty()) entries_.push_back({.path = normal_path(folder), .what = std::move(what), .folder = true});
 }
 
 void GuardedFiles::check(const fs::path& output) const {

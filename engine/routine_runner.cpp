@@ -47,7 +47,7 @@ void RoutineRunner::start(Behaviour& behaviour, Routine routine) {
                           "' is inactive; a routine needs an active object");
     Routine::Handle h = routine.release();
     if (!h) return;
-    entries_.push_back(std::make_unique<Entry>(Entry{h, ref_to(behaviour)}));
+    entries_.push_back(std::make_unique<Entry>(Entry{.handle = h, .owner = ref_to(behaviour)}));
     Entry& entry = *entries_.back();
     entry.handle.promise().wait = RoutineWait{};
     step(entry);

@@ -19,7 +19,7 @@ const MethodInfo& method_of(const Behaviour& b, std::string_view method, const c
 void Scheduler::schedule(Behaviour& behaviour, std::string_view method, std::int64_t due_ns, std::int64_t interval_ns) {
     const MethodInfo& m = method_of(behaviour, method, interval_ns < 0 ? "invoke" : "invoke_repeating");
     Key key{due_ns, next_seq_++};
-    Call call{ref_to(behaviour), &m, interval_ns};
+    Call call{.target = ref_to(behaviour), .method = &m, .interval_ns = interval_ns};
     if (spare_.empty()) {
         calls_.emplace(key, call);
         return;

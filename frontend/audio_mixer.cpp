@@ -92,15 +92,21 @@ void AudioMixer::update(const World& world) {
         for (const auto& shot : source.one_shots) {
             if (!shot.clip.valid()) continue;
             int ordinal = ordinals[{shot.start_real_ns, shot.clip.id}]++;
-            OneShotId key{id, shot.start_real_ns, shot.clip.id, ordinal};
+            OneShotId key{.source = id, .start_real_ns = shot.start_real_ns, .clip = shot.clip.id, .ordinal = ordinal};
             present.insert(key);
             if (heard_.insert(key).second)
-                voices_.push_back({id, shot.clip.id, 0, source.volume, false, false, is_music(shot.clip.id)});
+                voices_.push_back(
+                    {.source = id, .clip = shot.clip.id, .volume = source.volume, .music = is_music(shot.clip.id)});
         }
         if (source.playing && source.clip.valid()) {
             own_playing.insert(id);
             if (own_started_.insert(id).second)
-                voices_.push_back({id, source.clip.id, 0, source.volume, source.loop, true, is_music(source.clip.id)});
+                voices_.push_back({.source = id,
+                                   .clip = source.clip.id,
+                                   .volume = source.volume,
+                                   .loop = source.loop,
+                                   .own_clip = true,
+                                   .music = is_music(source.clip.id)});
             if (source.loop)
                 if (const VehicleDrive* drive = vehicle_of(source.object())) follow_vehicle(id, *drive, source.volume);
         }
@@ -128,10 +134,10 @@ void AudioMixer::follow_vehicle(const SourceId& id, const VehicleDrive& drive, f
     float speed = std::abs(drive.speed());
     float drop = m.speed - speed;
     if (drop > impact_drop && crash_clip_.valid())
-        voices_.push_back({id, crash_clip_.id, 0, std::clamp(drop / 10.0f, 0.2f, 1.0f), false, false, false});
+        voices_.push_back({.source = id, .clip = crash_clip_.id, .volume = std::clamp(drop / 10.0f, 0.2f, 1.0f)});
     if (drive.braking() && drive.speed() > squeal_speed && !m.squealed && brake_clip_.valid()) {
         voices_.push_back(
-            {id, brake_clip_.id, 0, std::clamp(speed / drive.max_speed, 0.3f, 1.0f), false, false, false});
+            {.source = id, .clip = brake_clip_.id, .volume = std::clamp(speed / drive.max_speed, 0.3f, 1.0f)});
         m.squealed = true;
     }
     if (!drive.braking()) m.squealed = false;
@@ -140,7 +146,8 @@ void AudioMixer::follow_vehicle(const SourceId& id, const VehicleDrive& drive, f
 
 std::vector<AudioMixer::VoiceState> AudioMixer::voices() const {
     std::vector<VoiceState> out;
-    for (const auto& v : voices_) out.push_back({assets_.sound_name(AudioClip{v.clip}), v.pitch, v.volume});
+    for (const auto& v : voices_)
+        out.push_back({.clip = assets_.sound_name(AudioClip{v.clip}), .pitch = v.pitch, .volume = v.volume});
     return out;
 }
 

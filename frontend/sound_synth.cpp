@@ -39,9 +39,10 @@ std::vector<float> synthesise(const SoundRecipe& recipe, int sample_rate) {
     std::vector<Segment> segments;
     if (recipe.notes.empty()) {
         double end = recipe.freq_end > 0.0f ? recipe.freq_end : recipe.freq;
-        segments.push_back({recipe.freq, end, recipe.duration});
+        segments.push_back({.freq_start = recipe.freq, .freq_end = end, .seconds = recipe.duration});
     } else {
-        for (const auto& note : recipe.notes) segments.push_back({note.freq, note.freq, note.duration});
+        for (const auto& note : recipe.notes)
+            segments.push_back({.freq_start = note.freq, .freq_end = note.freq, .seconds = note.duration});
     }
 
     std::vector<float> samples;

@@ -266,7 +266,13 @@ bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color co
     if (it == icons().end()) return false;
     float s = std::min(box.w, box.h);
     float a = turn_degrees * pi / 180.0f;
-    Unit u{painter, box.x + (box.w - s) / 2, box.y + (box.h - s) / 2, s, color, std::cos(a), std::sin(a)};
+    Unit u{.p = painter,
+           .x0 = box.x + (box.w - s) / 2,
+           .y0 = box.y + (box.h - s) / 2,
+           .s = s,
+           .c = color,
+           .cos_a = std::cos(a),
+           .sin_a = std::sin(a)};
     it->second(u);
     return true;
 }

@@ -139,7 +139,8 @@ void TextPainter::draw(const std::string& text, SDL_FRect box, float pixels_f, C
     int pixels = std::clamp(to_pixels(std::round(pixels_f)), 4, 4096);
     auto key = std::make_tuple(text, to_pixels(box.w), pixels);
     auto found = wrapped_.find(key);
-    if (found == wrapped_.end()) found = wrapped_.emplace(key, Wrapped{wrap(text, box.w, pixels), true}).first;
+    if (found == wrapped_.end())
+        found = wrapped_.emplace(key, Wrapped{.lines = wrap(text, box.w, pixels), .used = true}).first;
     found->second.used = true;
     const auto& lines = found->second.lines;
     int line_height = TTF_FontLineSkip(font(pixels));

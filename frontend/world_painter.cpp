@@ -39,7 +39,7 @@ Axes axes_of(const GameObject& o) {
     Quat heading = Quat::from_yaw(o.rotation().yaw());
     Vec3 r = heading.rotate({1, 0, 0});
     Vec3 f = heading.rotate({0, 0, 1});
-    return {r.x, r.z, f.x, f.z};
+    return {.rx = r.x, .rz = r.z, .fx = f.x, .fz = f.z};
 }
 
 Vec3 world_scale(const GameObject& o) {

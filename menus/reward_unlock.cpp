@@ -11,10 +11,16 @@
 namespace sr {
 
 namespace {
-const UnlockRules level_unlock{AndroidToolEnum::Level, store_key::unlock_levels, 0, "LevelSelection_sir"};
-const UnlockRules car_unlock{AndroidToolEnum::Car, store_key::unlock_cars, 0, "CarSelect"};
-const UnlockRules sky_unlock{AndroidToolEnum::Sky, store_key::unlock_sky, 2, "SkySelect"};
-const UnlockRules weather_unlock{AndroidToolEnum::Weather, store_key::unlock_weather, 2, "WeatherSelect"};
+const UnlockRules level_unlock{.kind = AndroidToolEnum::Level,
+                               .unlock_key = store_key::unlock_levels,
+                               .set_to = 0,
+                               .screen = "LevelSelection_sir"};
+const UnlockRules car_unlock{
+    .kind = AndroidToolEnum::Car, .unlock_key = store_key::unlock_cars, .set_to = 0, .screen = "CarSelect"};
+const UnlockRules sky_unlock{
+    .kind = AndroidToolEnum::Sky, .unlock_key = store_key::unlock_sky, .set_to = 2, .screen = "SkySelect"};
+const UnlockRules weather_unlock{
+    .kind = AndroidToolEnum::Weather, .unlock_key = store_key::unlock_weather, .set_to = 2, .screen = "WeatherSelect"};
 
 // Reads nothing of the button: the bridge may run it long after the screen is gone.
 void unlock(const UnlockRules& rules) {

@@ -161,10 +161,9 @@ constexpr StayRow<V> stay_rows[] = {
 
 template <class V>
 void RouteMission<V>::on_start() {
-    V& v = vehicle();
-    v.it = find_first_active<Image_Timer>();
+    it = find_first_active<Image_Timer>();
     fade_in();
-    v.lms = find_first_active<LevelManage>();
+    lms = find_first_active<LevelManage>();
     // A new load of the scene is a new level: nothing the last one latched may carry over.
     V::Open_controler = false;
     V::Close_Controler = false;
@@ -173,13 +172,12 @@ void RouteMission<V>::on_start() {
     V::second_Drop_Open_controler = false;
     V::second_Drop_Close_Controler = false;
     V::refill = false;
-    v.img2 = v.img->template get_component<Image>();
+    img2 = img->template get_component<Image>();
 }
 
 template <class V>
 void RouteMission<V>::on_trigger_enter(Collider& other) {
-    V& v = vehicle();
-    v.ColliFalse = other.game_object();
+    ColliFalse = other.game_object();
     const std::string& tag = other.object().tag();
     // The barrier rows form a chain: the first that matches ends the barrier tests. Their tags
     // differ today, so a planted fault in the chain survives the tests; it is kept as designed.
@@ -194,10 +192,9 @@ void RouteMission<V>::on_trigger_enter(Collider& other) {
 
 template <class V>
 void RouteMission<V>::play_entry(const EntryRow<V>& row) {
-    V& v = vehicle();
     if (row.barrier >= 0) {
-        v.Barrier.at(static_cast<std::size_t>(row.barrier))->template get_component<Animation>()->play("BarrierAnim");
-        v.ColliFalse->set_active(false);
+        Barrier.at(static_cast<std::size_t>(row.barrier))->template get_component<Animation>()->play("BarrierAnim");
+        ColliFalse->set_active(false);
         return;
     }
     switch (row.arrival) {
@@ -213,13 +210,13 @@ void RouteMission<V>::play_entry(const EntryRow<V>& row) {
         case Arrival::None:
             break;
     }
-    if (row.waiting) (v.*row.waiting)->set_active(false);
-    auto& route = v.*row.route;
+    if (row.waiting) (vehicle().*row.waiting)->set_active(false);
+    auto& route = vehicle().*row.route;
     reach_target(route, row.reach);
     if (row.show >= 0) route.at(static_cast<std::size_t>(row.show))->set_active(true);
     if (row.camera_delay != no_camera) invoke("Camera_Change", row.camera_delay);
     if (row.prepares_stop) {
-        v.img2->set_fill_amount(1.0f);
+        img2->set_fill_amount(1.0f);
         V::Open_controler = false;
         V::Close_Controler = false;
     }
@@ -228,25 +225,22 @@ void RouteMission<V>::play_entry(const EntryRow<V>& row) {
 
 template <class V>
 void RouteMission<V>::arrive(bool hide_ui) {
-    V& v = vehicle();
     object().template get_component<RigidBody>()->set_kinematic(true);
-    if (hide_ui) v.UI_Hide->set_active(true);
+    if (hide_ui) UI_Hide->set_active(true);
     fade_in();
 }
 
 template <class V>
 void RouteMission<V>::refuel_arrive() {
-    V& v = vehicle();
     object().template get_component<RigidBody>()->set_kinematic(true);
-    v.Petrol_fill_image->game_object()->set_active(true);
-    v.UI_Hide->set_active(true);
+    Petrol_fill_image->game_object()->set_active(true);
+    UI_Hide->set_active(true);
 }
 
 template <class V>
 void RouteMission<V>::fade_in() {
-    V& v = vehicle();
-    v.Fadein->set_active(true);
-    v.Fadein->template get_component<Animation>()->play("FadeIn");
+    Fadein->set_active(true);
+    Fadein->template get_component<Animation>()->play("FadeIn");
     invoke("FadeDelay", fade_seconds);
 }
 
@@ -268,10 +262,10 @@ void RouteMission<V>::on_trigger_stay(Collider& other) {
                 board(row, zone);
                 break;
             case Sequence::DropOff:
-                drop_off(row, zone);
+                drop_off(row, zone, Meter::Fills);
                 break;
             case Sequence::FallingDropOff:
-                falling_drop_off(row, zone);
+                drop_off(row, zone, Meter::Empties);
                 break;
             case Sequence::Refuel:
                 refuel(row, zone);
@@ -285,9 +279,8 @@ void RouteMission<V>::on_trigger_stay(Collider& other) {
 
 template <class V>
 Ref<GameObject> RouteMission<V>::group(const GroupRef<V>& ref) {
-    V& v = vehicle();
-    if (ref.list) return (v.*ref.list).at(static_cast<std::size_t>(ref.entry));
-    return v.*ref.one;
+    if (ref.list) return (vehicle().*ref.list).at(static_cast<std::size_t>(ref.entry));
+    return vehicle().*ref.one;
 }
 
 template <class V>
@@ -303,12 +296,11 @@ float RouteMission<V>::delay_of(const StayRow<V>& row) const {
 
 template <class V>
 void RouteMission<V>::door(bool open) {
-    V& v = vehicle();
     Ref<GameObject> door_child = object().child(0);
-    door_child->template get_component<AudioSource>()->play_one_shot(v.busdoorsound);
+    door_child->template get_component<AudioSource>()->play_one_shot(busdoorsound);
     const char* clip = open ? V::style.door_open_clip : V::style.door_close_clip;
     if constexpr (V::style.door_on_body) {
-        v.CarAll->template get_component<Animation>()->play(clip);
+        vehicle().CarAll->template get_component<Animation>()->play(clip);
     } else {
         door_child->template get_component<Animation>()->play(clip);
     }
@@ -321,25 +313,24 @@ void RouteMission<V>::walk(const Ref<GameObject>& walkers, bool walking) {
 
 template <class V>
 void RouteMission<V>::board(const StayRow<V>& row, GameObject& zone) {
-    V& v = vehicle();
     Ref<GameObject> boarding = group(row.walking);
-    v.storage = zone.ref();
-    v.img2->set_fill_amount(v.img2->fill_amount() - V::style.meter_step);
+    storage = zone.ref();
+    img2->set_fill_amount(img2->fill_amount() - V::style.meter_step);
     if (!*row.open_latch) {
         if (row.level_one && V::style.level_one_door_first) {
-            v.zorvCam->template get_component<AudioSource>()->set_enabled(false);
+            zorvCam->template get_component<AudioSource>()->set_enabled(false);
             door(true);
             boarding->set_active(true);
         } else {
             boarding->set_active(true);
-            if (row.level_one) v.zorvCam->template get_component<AudioSource>()->set_enabled(false);
+            if (row.level_one) zorvCam->template get_component<AudioSource>()->set_enabled(false);
             door(true);
         }
         walk(boarding, true);
         if (row.goodbye) invoke("byeSoundDelay", delay_of(row));
         *row.open_latch = true;
     }
-    if (v.img2->fill_amount() == 0.0f) {
+    if (img2->fill_amount() == 0.0f) {
         if (!*row.close_latch) {
             walk(boarding, false);
             boarding->set_active(false);
@@ -352,10 +343,12 @@ void RouteMission<V>::board(const StayRow<V>& row, GameObject& zone) {
 }
 
 template <class V>
-void RouteMission<V>::drop_off(const StayRow<V>& row, GameObject& zone) {
-    V& v = vehicle();
+void RouteMission<V>::drop_off(const StayRow<V>& row, GameObject& zone, Meter meter) {
     Ref<GameObject> leaving = group(row.walking);
-    if (row.records_zone) v.storage = zone.ref();
+    const float step = meter == Meter::Fills ? V::style.meter_step : -V::style.meter_step;
+    if (row.records_zone) storage = zone.ref();
+    // An emptying meter moves before the children get out, a filling one after them.
+    if (meter == Meter::Empties) img2->set_fill_amount(img2->fill_amount() + step);
     if (!*row.open_latch) {
         if (Ref<GameObject> seated = seated_group(row.seat)) seated->set_active(false);
         leaving->set_active(true);
@@ -363,31 +356,8 @@ void RouteMission<V>::drop_off(const StayRow<V>& row, GameObject& zone) {
         walk(leaving, true);
         *row.open_latch = true;
     }
-    v.img2->set_fill_amount(v.img2->fill_amount() + V::style.meter_step);
-    if (v.img2->fill_amount() == 1.0f) {
-        if (!*row.close_latch) {
-            leaving->set_active(false);
-            door(false);
-            invoke(row.closing, delay_of(row));
-        }
-        *row.close_latch = true;
-    }
-}
-
-template <class V>
-void RouteMission<V>::falling_drop_off(const StayRow<V>& row, GameObject& zone) {
-    V& v = vehicle();
-    Ref<GameObject> leaving = group(row.walking);
-    v.storage = zone.ref();
-    v.img2->set_fill_amount(v.img2->fill_amount() - V::style.meter_step);
-    if (!*row.open_latch) {
-        if (Ref<GameObject> seated = seated_group(row.seat)) seated->set_active(false);
-        leaving->set_active(true);
-        door(true);
-        walk(leaving, true);
-        *row.open_latch = true;
-    }
-    if (v.img2->fill_amount() == 0.0f) {
+    if (meter == Meter::Fills) img2->set_fill_amount(img2->fill_amount() + step);
+    if (img2->fill_amount() == (meter == Meter::Fills ? 1.0f : 0.0f)) {
         if (!*row.close_latch) {
             leaving->set_active(false);
             door(false);
@@ -399,17 +369,16 @@ void RouteMission<V>::falling_drop_off(const StayRow<V>& row, GameObject& zone) 
 
 template <class V>
 void RouteMission<V>::refuel(const StayRow<V>& row, GameObject& zone) {
-    V& v = vehicle();
-    Image& meter = *v.Petrol_fill_image;
+    Image& meter = *Petrol_fill_image;
     meter.set_fill_amount(meter.fill_amount() + V::style.meter_step);
     if (meter.fill_amount() == 1.0f) {
         meter.game_object()->set_active(false);
-        v.it->Refill_Collider_False(zone.ref());
-        v.it->Fuel_filler(game_object());
+        it->Refill_Collider_False(zone.ref());
+        it->Fuel_filler(game_object());
     }
     if (!*row.open_latch) {
-        v.it->timebar = true;
-        v.UI_Hide->set_active(false);
+        it->timebar = true;
+        UI_Hide->set_active(false);
         *row.open_latch = true;
     }
 }
@@ -428,9 +397,8 @@ void RouteMission<V>::FadeDelay() {
 
 template <class V>
 void RouteMission<V>::Camera_Change() {
-    V& v = vehicle();
-    v.zorvCam->set_active(false);
-    v.Internal_camera->game_object()->set_active(true);
+    zorvCam->set_active(false);
+    Internal_camera->game_object()->set_active(true);
 }
 
 template <class V>
@@ -440,20 +408,18 @@ void RouteMission<V>::byeSoundDelay() {
 
 template <class V>
 void RouteMission<V>::Delay() {
-    V& v = vehicle();
-    v.storage->set_active(false);
-    v.zorvCam->set_active(true);
-    v.zorvCam->template get_component<AudioSource>()->set_enabled(true);
-    v.Internal_camera->game_object()->set_active(false);
-    v.UI_Hide->set_active(false);
+    storage->set_active(false);
+    zorvCam->set_active(true);
+    zorvCam->template get_component<AudioSource>()->set_enabled(true);
+    Internal_camera->game_object()->set_active(false);
+    UI_Hide->set_active(false);
     object().template get_component<RigidBody>()->set_kinematic(false);
 }
 
 template <class V>
 void RouteMission<V>::DialogBoxDelay() {
-    V& v = vehicle();
-    v.UI_Hide->set_active(false);
-    v.lms->onComplete();
+    UI_Hide->set_active(false);
+    lms->onComplete();
 }
 
 template <class V>

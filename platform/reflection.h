@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -138,8 +139,11 @@ class Describe {
 public:
     explicit Describe(ClassDescription& description) : description_(description) {}
 
-    template <class M>
-    Describe& field(const char* name, M T::*member) {
+    // The member may be declared in a base of T: both mission controllers keep theirs in the
+    // route template they derive from.
+    template <class M, class Owner>
+    Describe& field(const char* name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "a field of the class described or of one of its bases");
         description_.add_field(name, field_type_of<M>::value,
                                [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); });
         return *this;

@@ -37,7 +37,7 @@ AsyncLoad load_scene_async(std::string_view name);
 std::string active_scene_name();
 
 inline detail::RoutineAwaiter wait_until_done(AsyncLoad operation) {
-    return {RoutineWait{WaitKind::AsyncLoad, 0, operation.id(), 0}};
+    return {RoutineWait{.kind = WaitKind::AsyncLoad, .operation = operation.id()}};
 }
 
 }  // namespace sr

@@ -91,13 +91,13 @@ struct RoutineAwaiter {
 }  // namespace detail
 
 inline detail::RoutineAwaiter next_frame() {
-    return {RoutineWait{WaitKind::Frame, 0, 0, detail::frame_number()}};
+    return {RoutineWait{.kind = WaitKind::Frame, .frame = detail::frame_number()}};
 }
 inline detail::RoutineAwaiter wait_seconds(float seconds) {
-    return {RoutineWait{WaitKind::GameTime, detail::game_time_ns() + seconds_to_ns(seconds), 0, 0}};
+    return {RoutineWait{.kind = WaitKind::GameTime, .until_ns = detail::game_time_ns() + seconds_to_ns(seconds)}};
 }
 inline detail::RoutineAwaiter wait_real_seconds(float seconds) {
-    return {RoutineWait{WaitKind::RealTime, detail::real_time_ns() + seconds_to_ns(seconds), 0, 0}};
+    return {RoutineWait{.kind = WaitKind::RealTime, .until_ns = detail::real_time_ns() + seconds_to_ns(seconds)}};
 }
 
 }  // namespace sr

@@ -189,7 +189,8 @@ int play_levels(const Options& options, const EngineOptions& engine_options, con
                 session.frames(1);
             } else {
                 if (!results.empty()) back_to_menu(session);
-                menus.play_to_level({level, options.vehicle, options.sky, options.weather});
+                menus.play_to_level(
+                    {.level = level, .vehicle = options.vehicle, .sky = options.sky, .weather = options.weather});
             }
             LevelResult r = player.play(level, options.vehicle);
             char line[200];

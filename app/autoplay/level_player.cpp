@@ -68,7 +68,9 @@ LevelResult LevelPlayer::play(int level, int vehicle) {
     session_.click("Canvas/HUD/ControlButton");
     session_.click("Canvas/HUD/ControlButton");
 
-    RouteDriver driver(VehicleLimits{drive->max_speed, drive->turn_rate, drive->length}, pace_);
+    RouteDriver driver(
+        VehicleLimits{.max_speed = drive->max_speed, .turn_rate_deg = drive->turn_rate, .length = drive->length},
+        pace_);
     Ref<GameObject> targets = session_.find(plan->targets);
     Ref<GameObject> zones = session_.find(plan->zones);
     Ref<GameObject> heading_for;
@@ -106,7 +108,7 @@ LevelResult LevelPlayer::play(int level, int vehicle) {
             engine.run_frame();
             continue;
         }
-        VehicleState state{ground(*car), car->rotation().yaw(), drive->speed()};
+        VehicleState state{.position = ground(*car), .yaw_deg = car->rotation().yaw(), .speed = drive->speed()};
         if (backing_up > 0) {
             backing_up -= dt;
             input.set_key("up", false);

@@ -60,7 +60,7 @@ RoadGraph RoadGraph::load(const std::filesystem::path& file) {
                 Point d = sub(g.nodes_[static_cast<std::size_t>(to)], g.nodes_[static_cast<std::size_t>(from)]);
                 float len = length(d);
                 if (len <= 0) throw std::runtime_error("edge " + e.dump() + " has no length");
-                g.arcs_.push_back({from, to, edge, len, scale(d, 1.0f / len)});
+                g.arcs_.push_back({.from = from, .to = to, .edge = edge, .length = len, .dir = scale(d, 1.0f / len)});
             }
             ++edge;
         }
@@ -97,7 +97,7 @@ RoadGraph::OnArc RoadGraph::nearest(Point p, std::optional<Point> heading) const
         }
         if (score < best_score) {
             best_score = score;
-            best = {static_cast<int>(i), along, dist};
+            best = {.arc = static_cast<int>(i), .along = along, .distance = dist};
         }
     }
     return best;

@@ -19,7 +19,7 @@ public:
 
     bool ok() const { return ok_; }
     void fault(const std::string& message) {
-        if (ok_) faults_.push_back({file_, "", item_, message});
+        if (ok_) faults_.push_back({.file = file_, .item = item_, .message = message});
         ok_ = false;
     }
 
@@ -244,7 +244,9 @@ void read_clip(AssetReader& r, const std::string& name, Assets& assets) {
 
 void read_assets(const json& document, const std::string& file, Assets& assets, std::vector<SceneFault>& faults) {
     if (!document.is_object()) {
-        faults.push_back({file, "", "", "the asset file holds a JSON object of sounds, materials, meshes, sprites, clips"});
+        faults.push_back(
+            {.file = file,
+             .message = "the asset file holds a JSON object of sounds, materials, meshes, sprites, clips"});
         return;
     }
     using Read = void (*)(AssetReader&, const std::string&, Assets&);
@@ -258,11 +260,13 @@ void read_assets(const json& document, const std::string& file, Assets& assets, 
         for (const auto& [n, r] : kinds)
             if (kind == n) read = r;
         if (!read) {
-            faults.push_back({file, "", kind, "unknown asset kind (sounds, materials, meshes, sprites, clips)"});
+            faults.push_back({.file = file,
+                              .item = kind,
+                              .message = "unknown asset kind (sounds, materials, meshes, sprites, clips)"});
             continue;
         }
         if (!group.is_object()) {
-            faults.push_back({file, "", kind, "expected an object of assets by name"});
+            faults.push_back({.file = file, .item = kind, .message = "expected an object of assets by name"});
             continue;
         }
         for (const auto& [name, node] : group.items()) {

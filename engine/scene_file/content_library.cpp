@@ -17,7 +17,7 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
     : dir_(std::move(content_dir)), assets_(assets) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir_, ec)) {
-        faults_.push_back({display_path(dir_), "", "", "no content folder here"});
+        faults_.push_back({.file = display_path(dir_), .message = "no content folder here"});
         return;
     }
     if (auto doc = read_json_file(dir_ / "assets.json", display_path(dir_ / "assets.json"), faults_))
@@ -27,13 +27,14 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
     if (auto doc = read_json_file(dir_ / "tags.json", tags_file, faults_)) {
         const json* list = doc->is_object() && doc->contains("tags") ? &(*doc)["tags"] : nullptr;
         if (!list || !list->is_array() || doc->size() != 1) {
-            faults_.push_back({tags_file, "", "", "expected {\"tags\": [\"Untagged\", ...]}"});
+            faults_.push_back({.file = tags_file, .message = "expected {\"tags\": [\"Untagged\", ...]}"});
         } else {
             for (const auto& t : *list) {
                 if (t.is_string())
                     tags_.push_back(t.get<std::string>());
                 else
-                    faults_.push_back({tags_file, "", "tags", "every tag is a string, not " + json_kind(t)});
+                    faults_.push_back(
+                        {.file = tags_file, .item = "tags", .message = "every tag is a string, not " + json_kind(t)});
             }
         }
     }
@@ -43,24 +44,28 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
         if (p.extension() != ".json" || p.filename() == "aliases.json") continue;
         files_.emplace(p.stem().string(), p);
     }
-    if (ec) faults_.push_back({display_path(dir_ / "scenes"), "", "", "the scenes folder cannot be read"});
+    if (ec) faults_.push_back({.file = display_path(dir_ / "scenes"), .message = "the scenes folder cannot be read"});
 
     std::filesystem::path aliases_path = dir_ / "scenes" / "aliases.json";
     if (std::filesystem::exists(aliases_path, ec)) {
         std::string file = display_path(aliases_path);
         if (auto doc = read_json_file(aliases_path, file, faults_)) {
             if (!doc->is_object())
-                faults_.push_back({file, "", "", "expected {\"alias\": \"scene name\", ...}"});
+                faults_.push_back({.file = file, .message = "expected {\"alias\": \"scene name\", ...}"});
             else
                 for (const auto& [alias, scene] : doc->items()) {
-                    if (!scene.is_string()) faults_.push_back({file, "", alias, "expected a scene name"});
+                    if (!scene.is_string())
+                        faults_.push_back({.file = file, .item = alias, .message = "expected a scene name"});
                     // The engine opens a scene file before an alias of the same name: the alias is never used.
                     else if (files_.count(alias))
-                        faults_.push_back({file, "", alias,
-                                           "is the name of a scene file (" + display_path(files_.at(alias)) +
-                                               "), which is opened instead; rename the alias"});
+                        faults_.push_back({.file = file,
+                                           .item = alias,
+                                           .message = "is the name of a scene file (" + display_path(files_.at(alias)) +
+                                                      "), which is opened instead; rename the alias"});
                     else if (!files_.count(scene.get<std::string>()))
-                        faults_.push_back({file, "", alias, "no scene file for \"" + scene.get<std::string>() + "\""});
+                        faults_.push_back({.file = file,
+                                           .item = alias,
+                                           .message = "no scene file for \"" + scene.get<std::string>() + "\""});
                     else
                         aliases_.emplace(alias, scene.get<std::string>());
                 }
@@ -93,7 +98,7 @@ bool ContentLibrary::check(const std::string& name, std::vector<SceneFault>& fau
     if (checked_.count(scene)) return true;
     auto file = files_.find(scene);
     if (file == files_.end()) {
-        faults.push_back({display_path(dir_ / "scenes" / (scene + ".json")), "", "", "no such scene file"});
+        faults.push_back({.file = display_path(dir_ / "scenes" / (scene + ".json")), .message = "no such scene file"});
         return false;
     }
     std::string shown = display_path(file->second);
@@ -137,7 +142,7 @@ std::shared_ptr<ContentLibrary> load_content(Engine& engine, const std::filesyst
         try {
             engine.set_roads(std::make_shared<const roads::RoadGraph>(roads::RoadGraph::load(roads_file)));
         } catch (const std::exception& e) {
-            faults.push_back(SceneFault{"", "", "", e.what()});  // the message names the file
+            faults.push_back(SceneFault{.message = e.what()});  // the message names the file
         }
     }
     return library;

@@ -44,7 +44,8 @@ bool shape_faults(std::string_view text, const std::string& file, std::vector<Sc
             if (!open.empty() && open.back().object && open.back().expect_key) {
                 open.back().expect_key = false;
                 if (!open.back().keys.insert(s).second) {
-                    faults.push_back({file, "", at(i), "the key \"" + s + "\" appears twice in one object"});
+                    faults.push_back(
+                        {.file = file, .item = at(i), .message = "the key \"" + s + "\" appears twice in one object"});
                     clean = false;
                 }
             }
@@ -97,9 +98,9 @@ std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::
         std::string reason = e.what();
         // Keep nlohmann's reason ("syntax error while parsing object - ...") without its own prefix.
         if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-        faults.push_back({file, "",
-                          "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column),
-                          "malformed JSON: " + reason});
+        faults.push_back({.file = file,
+                          .item = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column),
+                          .message = "malformed JSON: " + reason});
         return std::nullopt;
     } catch (const nlohmann::json::out_of_range& e) {
         // A number too large for a double ("1e400") carries no offset; its text shows where.
@@ -114,7 +115,7 @@ std::optional<nlohmann::json> parse_json_text(std::string_view text, const std::
                 item = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column);
             }
         }
-        faults.push_back({file, "", item, "malformed JSON: " + reason});
+        faults.push_back({.file = file, .item = item, .message = "malformed JSON: " + reason});
         return std::nullopt;
     }
 }
@@ -123,7 +124,7 @@ std::optional<nlohmann::json> read_json_file(const std::filesystem::path& path, 
                                              std::vector<SceneFault>& faults) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        faults.push_back({file, "", "", "cannot be read"});
+        faults.push_back({.file = file, .message = "cannot be read"});
         return std::nullopt;
     }
     std::ostringstream text;

@@ -104,7 +104,8 @@ void build_scene(Engine& engine, const SceneDescription& scene, const Assets& as
                 Behaviour& b = engine.world().add_behaviour(*ref, *info);
                 if (!c.data.value("enabled", true)) b.set_enabled(false);
                 auto fields = c.data.find("fields");
-                if (fields != c.data.end()) pending.push_back({ref_to(b), info, &*fields});
+                if (fields != c.data.end())
+                    pending.push_back({.behaviour = ref_to(b), .info = info, .fields = &*fields});
             } else {
                 const ComponentKind* kind = find_component_kind(c.type);
                 if (!kind) throw EngineError("scene build: unknown component type " + c.type + " in " + d->path);

@@ -86,7 +86,7 @@ SceneCheck::SceneCheck(const Assets& assets, const BehaviourRegistry& registry, 
 SceneCheck::~SceneCheck() = default;
 
 void SceneCheck::fault(const std::string& path, const std::string& item, const std::string& message) {
-    faults_->push_back({scene_->file, path, item, message});
+    faults_->push_back({.file = scene_->file, .object_path = path, .item = item, .message = message});
 }
 
 bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& faults) {
@@ -101,7 +101,8 @@ bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& f
         double scale;  // the largest world scale of the parent
     };
     std::vector<Placed> stack;
-    for (auto it = scene.roots.rbegin(); it != scene.roots.rend(); ++it) stack.push_back({&*it, 0, 1});
+    for (auto it = scene.roots.rbegin(); it != scene.roots.rend(); ++it)
+        stack.push_back({.object = &*it, .reach = 0, .scale = 1});
     std::size_t objects = 0, colliders = 0, bodies = 0;
     while (!stack.empty()) {
         Placed placed = stack.back();
@@ -129,7 +130,7 @@ bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& f
             if (c.type == "RigidBody") ++bodies;
         }
         for (auto it = object.children.rbegin(); it != object.children.rend(); ++it)
-            stack.push_back({&*it, reach, scale});
+            stack.push_back({.object = &*it, .reach = reach, .scale = scale});
     }
     auto count_fault = [&](std::size_t count, std::size_t limit, const char* what) {
         if (count > limit)

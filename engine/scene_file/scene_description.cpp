@@ -16,7 +16,7 @@ public:
     Reader(const std::string& file, std::vector<SceneFault>& faults) : file_(file), faults_(faults) {}
 
     void fault(const std::string& path, const std::string& item, const std::string& message) {
-        faults_.push_back({file_, path, item, message});
+        faults_.push_back({.file = file_, .object_path = path, .item = item, .message = message});
     }
 
     // Numbers beyond limit are refused before they are narrowed to float (3.5e38 would turn infinite).

@@ -7,11 +7,12 @@
 
 namespace sr {
 
+// A fault names only the parts it has; the others stay empty.
 struct SceneFault {
-    std::string file;         // as given to the loader ("content/scenes/Zorv City.json")
-    std::string object_path;  // "Canvas/FuelBar"; "" when the fault is not about one object
-    std::string item;         // the component, field or key: "Behaviour LevelManage, field \"Levels\""
-    std::string message;
+    std::string file{};         // as given to the loader ("content/scenes/Zorv City.json")
+    std::string object_path{};  // "Canvas/FuelBar"; "" when the fault is not about one object
+    std::string item{};         // the component, field or key: "Behaviour LevelManage, field \"Levels\""
+    std::string message{};
 
     // "<file>: <object path>: <item>: <message>", leaving out the empty parts.
     std::string to_string() const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/script/script.h"
+#include "app/script/script_commands.h"
 
 namespace sr::tests {
 namespace {
@@ -21,7 +22,7 @@ TEST(ScriptParseTest, WordsQuotesAndComments) {
 TEST(ScriptParseTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt) {
     Script s = parse_script("\xEF\xBB\xBF" "frames 3\n", "s");
     ASSERT_EQ(s.commands.size(), 1u);
-    EXPECT_EQ(s.commands[0].kind, Command::Kind::Frames);
+    EXPECT_EQ(std::get<FramesArgs>(s.commands[0].args).count, 3);
     // Anywhere else the same bytes are no command.
     EXPECT_THROW(parse_script("frames 3\n\xEF\xBB\xBF" "frames 3\n", "s"), ScriptError);
 }
@@ -31,19 +32,19 @@ TEST(ScriptParseTest, ReadsCommandsWithTheirLines) {
                             "place Bus 10 -4.5 90\nuntil text T = \"max\"\n", "s");
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].line, 3);
-    EXPECT_EQ(s.commands[0].args[0], "Zorv City");
-    const Command& until = s.commands[1];
-    EXPECT_EQ(until.kind, Command::Kind::Until);
-    EXPECT_EQ(until.number, 30);
-    EXPECT_EQ(until.condition.kind, Condition::Kind::Fill);
-    EXPECT_EQ(until.condition.op, CompareOp::Le);
-    EXPECT_EQ(until.condition.number, 0.25);
-    EXPECT_EQ(s.commands[2].kind, Command::Kind::PlacePoint);
-    EXPECT_EQ(s.commands[2].number2, -4.5);
-    EXPECT_EQ(*s.commands[2].yaw, 90);
+    EXPECT_EQ(std::get<OpenArgs>(s.commands[0].args).scene, "Zorv City");
+    const auto& until = std::get<UntilArgs>(s.commands[1].args);
+    EXPECT_EQ(until.max_seconds, 30);
+    const auto& fill = std::get<FillCondition>(until.condition.args);
+    EXPECT_EQ(fill.op, CompareOp::Le);
+    EXPECT_EQ(fill.amount, 0.25);
+    const auto& point = std::get<PlaceArgs::Point>(std::get<PlaceArgs>(s.commands[2].args).to);
+    EXPECT_EQ(point.z, -4.5);
+    EXPECT_EQ(*point.yaw, 90);
     // A quoted "max" is the text, not the bound.
-    EXPECT_EQ(s.commands[3].number, 120);
-    EXPECT_EQ(s.commands[3].condition.name, "max");
+    const auto& until_text = std::get<UntilArgs>(s.commands[3].args);
+    EXPECT_EQ(until_text.max_seconds, 120);
+    EXPECT_EQ(std::get<TextCondition>(until_text.condition.args).text, "max");
 }
 
 struct BadLine {
@@ -94,6 +95,28 @@ TEST_P(BadLineTest, NamesTheLineAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadLineTest, ::testing::ValuesIn(bad_lines));
+
+// Every command with a bounded number of words refuses one too few and one too many with its
+// own usage, and is listed by --help with it.
+TEST(ScriptParseTest, EveryCommandRefusesTheWrongNumberOfWordsWithItsUsage) {
+    const std::string help = script_commands_help();
+    for (const ScriptCommand& c : script_commands()) {
+        EXPECT_THAT(help, HasSubstr(std::string(c.usage))) << c.name;
+        if (c.max_args > 100) continue;  // until and expect: the condition counts its own words
+        std::vector<std::size_t> wrong = {c.max_args + 1};
+        if (c.min_args > 0) wrong.push_back(c.min_args - 1);
+        for (std::size_t n : wrong) {
+            std::string line(c.name);
+            for (std::size_t i = 0; i < n; ++i) line += " w";
+            try {
+                parse_script(line + "\n", "s");
+                FAIL() << "read without complaint: " << line;
+            } catch (const ScriptError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("s:1: usage: " + std::string(c.usage))) << line;
+            }
+        }
+    }
+}
 
 }  // namespace
 }  // namespace sr::tests

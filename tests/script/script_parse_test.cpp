@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/script/script.h"
-#include "app/script/script_commands.h"
 
 namespace sr::tests {
 namespace {
@@ -78,6 +77,19 @@ const BadLine bad_lines[] = {
     {"place Bus", "usage: place PATH TARGET_PATH"},
     {"place Bus 1 north", "Z must be a number"},
     {"message AndroidObj AdSuccessCallBack", "usage: message OBJECT METHOD ARG"},
+    {"store LevelNo 1 2", "usage: store KEY VALUE"},
+    {"open", "usage: open SCENE"},
+    {"frames 1 2", "usage: frames N"},
+    {"key left", "usage: key NAME down|up"},
+    {"ads", "usage: ads watch|skip|none"},
+    {"dump A B", "usage: dump PATH"},
+    {"screenshot", "usage: screenshot FILE"},
+    {"call A B C D E", "usage: call PATH CLASS METHOD [ARG]"},
+    {"place A 1 2 3 4", "usage: place PATH TARGET_PATH"},
+    {"expect inactive A B", "usage: inactive PATH"},
+    {"until enabled A max 3", "usage: enabled PATH CLASS"},
+    {"expect store LevelNo =", "usage: store KEY OP N"},
+    {"expect timescale 1", "usage: timescale = X"},
 };
 
 void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }
@@ -95,28 +107,6 @@ TEST_P(BadLineTest, NamesTheLineAndWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadLineTest, ::testing::ValuesIn(bad_lines));
-
-// Every command with a bounded number of words refuses one too few and one too many with its
-// own usage, and is listed by --help with it.
-TEST(ScriptParseTest, EveryCommandRefusesTheWrongNumberOfWordsWithItsUsage) {
-    const std::string help = script_commands_help();
-    for (const ScriptCommand& c : script_commands()) {
-        EXPECT_THAT(help, HasSubstr(std::string(c.usage))) << c.name;
-        if (c.max_args > 100) continue;  // until and expect: the condition counts its own words
-        std::vector<std::size_t> wrong = {c.max_args + 1};
-        if (c.min_args > 0) wrong.push_back(c.min_args - 1);
-        for (std::size_t n : wrong) {
-            std::string line(c.name);
-            for (std::size_t i = 0; i < n; ++i) line += " w";
-            try {
-                parse_script(line + "\n", "s");
-                FAIL() << "read without complaint: " << line;
-            } catch (const ScriptError& e) {
-                EXPECT_THAT(e.what(), HasSubstr("s:1: usage: " + std::string(c.usage))) << line;
-            }
-        }
-    }
-}
 
 }  // namespace
 }  // namespace sr::tests

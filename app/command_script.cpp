@@ -11,6 +11,7 @@
 #include "app/register_game.h"
 #include "app/run_files.h"
 #include "app/script/script.h"
+#include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "engine/behaviour_registry.h"
 #include "engine/engine.h"
@@ -37,6 +38,10 @@ void add_script_command(CLI::App& app) {
     script->add_option("--content", options->content, "the content folder (default: the game's)");
     script->add_option("--output-dir", options->output_dir,
                        "the folder the script's screenshot files go in (default: the current folder)");
+    script->footer(
+        "A script has one command a line; # starts a comment, names with spaces go in double quotes.\n"
+        "Commands:\n" +
+        script_commands_help());
     script->callback([options] {
         std::string text;
         std::string shown = options->file == "-" ? "<stdin>" : options->file;

@@ -14,7 +14,7 @@ namespace sr {
 namespace {
 Trace& trace() { return Engine::current().trace(); }
 void trace_color(const Component& c, Color color) {
-    if (auto ev = trace().event("color"))
+    if (auto ev = trace().event(TraceEvent::Color))
         ev.str("path", c.object().path())
             .number("r", color.r)
             .number("g", color.g)
@@ -29,7 +29,7 @@ void Image::set_fill_amount(float fill) {
     float clamped = fill < 0.0f ? 0.0f : (fill > 1.0f ? 1.0f : fill);
     if (clamped == fill_) return;
     fill_ = clamped;
-    if (auto ev = trace().event("fill")) ev.str("path", object().path()).number("value", fill_);
+    if (auto ev = trace().event(TraceEvent::Fill)) ev.str("path", object().path()).number("value", fill_);
 }
 
 void Image::set_color(Color color) {
@@ -40,7 +40,7 @@ void Image::set_color(Color color) {
 void Text::set_text(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    if (auto ev = trace().event("text")) ev.str("path", object().path()).str("value", text_);
+    if (auto ev = trace().event(TraceEvent::Text)) ev.str("path", object().path()).str("value", text_);
 }
 
 void Text::set_color(Color color) {
@@ -56,12 +56,13 @@ void AudioSource::play_one_shot(AudioClip clip) {
     // Traced only when it plays: a disabled, inactive or clipless source stays silent.
     if (!impl || !enabled_ || !clip.valid() || !object().active_in_hierarchy()) return;
     impl->one_shots.push_back({clip, e.clock().real_ns});
-    if (auto ev = e.trace().event("one_shot")) ev.str("path", object().path()).str("clip", e.assets().sound_name(clip));
+    if (auto ev = e.trace().event(TraceEvent::OneShot))
+        ev.str("path", object().path()).str("clip", e.assets().sound_name(clip));
 }
 
 void AudioSource::set_enabled(bool enabled) {
     enabled_ = enabled;
-    trace().event("source_enabled").str("path", object().path()).boolean("value", enabled);
+    trace().event(TraceEvent::SourceEnabled).str("path", object().path()).boolean("value", enabled);
     if (auto* impl = dynamic_cast<AudioSourceImpl*>(this)) {
         if (!enabled) {
             impl->one_shots.clear();
@@ -85,7 +86,7 @@ void Animation::play(std::string_view clip) {
         throw EngineError("play: the animation player on '" + object().path() + "' holds no clip '" +
                           std::string(clip) + "'");
     Engine& e = Engine::current();
-    e.trace().event("clip").str("path", object().path()).str("clip", clip);
+    e.trace().event(TraceEvent::Clip).str("path", object().path()).str("clip", clip);
     if (auto* player = dynamic_cast<AnimationPlayer*>(this)) {
         for (std::size_t i = 0; i < clip_names_.size(); ++i) {
             if (clip_names_[i] != clip) continue;
@@ -120,7 +121,7 @@ void Animator::set_bool(std::string_view parameter, bool value) {
     for (auto& p : parameters_) {
         if (p.name != parameter) continue;
         p.value = value;
-        if (auto ev = trace().event("param"))
+        if (auto ev = trace().event(TraceEvent::Param))
             ev.str("path", object().path()).str("name", parameter).boolean("value", value);
         return;
     }
@@ -135,12 +136,12 @@ bool Animator::get_bool(std::string_view parameter) const {
 
 void Animator::set_speed(float speed) {
     speed_ = speed;
-    trace().event("anim_speed").str("path", object().path()).number("value", speed);
+    trace().event(TraceEvent::AnimSpeed).str("path", object().path()).number("value", speed);
 }
 
 void Animator::set_enabled(bool enabled) {
     enabled_ = enabled;
-    trace().event("animator_enabled").str("path", object().path()).boolean("value", enabled);
+    trace().event(TraceEvent::AnimatorEnabled).str("path", object().path()).boolean("value", enabled);
 }
 
 void AnimatorImpl::add_parameter(const std::string& name, bool value) {
@@ -190,7 +191,7 @@ void AnimatorImpl::advance_walk(float game_seconds) {
 void MeshFilter::set_mesh(Mesh mesh) {
     mesh_ = mesh;
     Engine& e = Engine::current();
-    e.trace().event("mesh").str("path", object().path()).str("mesh", e.assets().mesh_name(mesh));
+    e.trace().event(TraceEvent::Mesh).str("path", object().path()).str("mesh", e.assets().mesh_name(mesh));
 }
 
 }  // namespace sr

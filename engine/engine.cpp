@@ -138,7 +138,7 @@ void Engine::switch_scene(const std::string& scene) {
     s.scenes.set_active(scene);
     s.scenes.switched();
     s.world.end_build([&] {
-        s.trace.event("scene").str("name", scene);
+        s.trace.event(TraceEvent::Scene).str("name", scene);
         s.world.for_each_active<AudioSourceImpl>([](AudioSourceImpl& a) {
             if (a.play_on_awake && a.enabled() && a.clip.valid()) a.playing = true;
         });
@@ -148,19 +148,19 @@ void Engine::switch_scene(const std::string& scene) {
 void Engine::unknown_scene(std::string_view name, std::string_view how) {
     std::string text =
         "load_scene (" + std::string(how) + "): no scene named '" + std::string(name) + "'; the open scene stays";
-    state_->trace.event("log").str("text", text);
+    state_->trace.event(TraceEvent::Log).str("text", text);
     state_->world.report_error(text);
 }
 
 void Engine::request_load(std::string_view name) {
-    state_->trace.event("load").str("name", name).str("how", "plain");
+    state_->trace.event(TraceEvent::Load).str("name", name).str("how", "plain");
     auto scene = state_->scenes.resolve(name);
     if (!scene) return unknown_scene(name, "plain");
     state_->scenes.request_plain(*scene);
 }
 
 std::uint32_t Engine::request_async_load(std::string_view name) {
-    state_->trace.event("load").str("name", name).str("how", "async");
+    state_->trace.event(TraceEvent::Load).str("name", name).str("how", "async");
     auto scene = state_->scenes.resolve(name);
     if (!scene) {
         unknown_scene(name, "async");
@@ -312,7 +312,7 @@ void Engine::deliver_host_messages() {
     std::deque<State::HostMessage> due = std::move(s.host_messages);
     s.host_messages.clear();
     for (const auto& m : due) {
-        s.trace.event("host_message").str("object", m.object).str("method", m.method).str("arg", m.argument);
+        s.trace.event(TraceEvent::HostMessage).str("object", m.object).str("method", m.method).str("arg", m.argument);
         // The host addresses objects by name: a root first (where kept objects sit), then any active one.
         Ref<GameObject> target;
         for (const auto& r : s.world.roots())
@@ -356,16 +356,16 @@ void Engine::deliver_host_messages() {
 
 void Engine::set_time_scale(float scale) {
     state_->clock.scale = scale <= 0.0f ? 0.0f : 1.0f;
-    state_->trace.event("timescale").number("value", state_->clock.scale);
+    state_->trace.event(TraceEvent::TimeScale).number("value", state_->clock.scale);
 }
 
 void Engine::request_quit() {
     state_->quit = true;
-    state_->trace.event("quit");
+    state_->trace.event(TraceEvent::Quit);
 }
 
 void Engine::open_url(std::string url) {
-    state_->trace.event("open_url").str("url", url);
+    state_->trace.event(TraceEvent::OpenUrl).str("url", url);
     state_->opened_urls.push_back(std::move(url));
 }
 
@@ -373,19 +373,19 @@ std::vector<std::string> Engine::take_opened_urls() { return std::exchange(state
 
 void Engine::keep_screen_awake() {
     state_->screen_awake = true;
-    state_->trace.event("sleep_timeout").str("value", "never");
+    state_->trace.event(TraceEvent::SleepTimeout).str("value", "never");
 }
 bool Engine::screen_kept_awake() const { return state_->screen_awake; }
 
 void Engine::set_sky(Material material) {
     state_->sky = material;
-    state_->trace.event("sky").str("material", state_->assets.material_name(material));
+    state_->trace.event(TraceEvent::Sky).str("material", state_->assets.material_name(material));
 }
 Material Engine::sky() const { return state_->sky; }
 
 void Engine::set_ambient_from_sky() {
     state_->ambient_from_sky = true;
-    state_->trace.event("ambient").str("source", "sky");
+    state_->trace.event(TraceEvent::Ambient).str("source", "sky");
 }
 bool Engine::ambient_from_sky() const { return state_->ambient_from_sky; }
 

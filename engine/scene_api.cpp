@@ -67,13 +67,13 @@ Quat GameObject::rotation() const {
 
 namespace {
 void trace_position(World& w, const GameObject& o) {
-    if (auto ev = w.trace().event("position")) {
+    if (auto ev = w.trace().event(TraceEvent::Position)) {
         Vec3 p = o.position();
         ev.str("path", o.path()).number("x", p.x).number("y", p.y).number("z", p.z);
     }
 }
 void trace_rotation(World& w, const GameObject& o) {
-    if (auto ev = w.trace().event("rotation")) {
+    if (auto ev = w.trace().event(TraceEvent::Rotation)) {
         Quat q = o.rotation();
         ev.str("path", o.path()).number("x", q.x).number("y", q.y).number("z", q.z).number("w", q.w);
     }
@@ -132,7 +132,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 
 void Behaviour::set_enabled(bool enabled) {
     enabled_ = enabled;
-    if (auto ev = world().trace().event("behaviour_enabled"))
+    if (auto ev = world().trace().event(TraceEvent::BehaviourEnabled))
         ev.str("path", object().path())
             .str("class", class_info_ ? class_info_->name : typeid(*this).name())
             .boolean("value", enabled);

@@ -68,7 +68,7 @@ void quit_application() { Engine::current().request_quit(); }
 void open_url(std::string_view url) { Engine::current().open_url(std::string(url)); }
 void keep_screen_awake() { Engine::current().keep_screen_awake(); }
 bool back_key_held() { return Engine::current().input().back_key_held(); }
-void debug_log(std::string_view text) { Engine::current().trace().event("log").str("text", text); }
+void debug_log(std::string_view text) { Engine::current().trace().event(TraceEvent::Log).str("text", text); }
 void raise_error(std::string text) { throw LogicError(text); }
 
 // ---- Rendering settings ----

@@ -1,6 +1,5 @@
 #include "engine/trace.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -10,46 +9,85 @@
 
 namespace sr {
 
+namespace {
+
+struct NamedEvent {
+    TraceEvent event;
+    std::string_view name;
+};
+
+// Each event beside its name, in the order of TraceEvent.
+constexpr NamedEvent named_events[] = {
+    {TraceEvent::Active, "active"},
+    {TraceEvent::Destroyed, "destroyed"},
+    {TraceEvent::Clip, "clip"},
+    {TraceEvent::Param, "param"},
+    {TraceEvent::AnimSpeed, "anim_speed"},
+    {TraceEvent::AnimatorEnabled, "animator_enabled"},
+    {TraceEvent::OneShot, "one_shot"},
+    {TraceEvent::SourceEnabled, "source_enabled"},
+    {TraceEvent::Fill, "fill"},
+    {TraceEvent::Color, "color"},
+    {TraceEvent::Text, "text"},
+    {TraceEvent::Store, "store"},
+    {TraceEvent::Load, "load"},
+    {TraceEvent::Scene, "scene"},
+    {TraceEvent::TimeScale, "timescale"},
+    {TraceEvent::Kinematic, "kinematic"},
+    {TraceEvent::HostCall, "host_call"},
+    {TraceEvent::HostMessage, "host_message"},
+    {TraceEvent::Log, "log"},
+    {TraceEvent::Error, "error"},
+    {TraceEvent::CameraTarget, "camera_target"},
+    {TraceEvent::MinimapTarget, "minimap_target"},
+    {TraceEvent::Controls, "controls"},
+    {TraceEvent::Sky, "sky"},
+    {TraceEvent::Ambient, "ambient"},
+    {TraceEvent::Mesh, "mesh"},
+    {TraceEvent::Rotation, "rotation"},
+    {TraceEvent::Position, "position"},
+    {TraceEvent::BehaviourEnabled, "behaviour_enabled"},
+    {TraceEvent::Quit, "quit"},
+    {TraceEvent::OpenUrl, "open_url"},
+    {TraceEvent::SleepTimeout, "sleep_timeout"},
+};
+
+constexpr bool in_enum_order() {
+    std::size_t i = 0;
+    for (const NamedEvent& e : named_events)
+        if (static_cast<std::size_t>(e.event) != i++) return false;
+    return i == trace_event_count;
+}
+static_assert(in_enum_order(), "named_events lists every TraceEvent once, in its order");
+
+constexpr bool names_differ() {
+    for (const NamedEvent& a : named_events)
+        for (const NamedEvent& b : named_events)
+            if (a.event != b.event && a.name == b.name) return false;
+    return true;
+}
+static_assert(names_differ(), "no two events share a name");
+
+}  // namespace
+
+std::string_view trace_event_name(TraceEvent event) { return named_events[static_cast<std::size_t>(event)].name; }
+
 const std::vector<std::string_view>& trace_event_names() {
-    static const std::vector<std::string_view> names = {"active",
-                                                        "destroyed",
-                                                        "clip",
-                                                        "param",
-                                                        "anim_speed",
-                                                        "animator_enabled",
-                                                        "one_shot",
-                                                        "source_enabled",
-                                                        "fill",
-                                                        "color",
-                                                        "text",
-                                                        "store",
-                                                        "load",
-                                                        "scene",
-                                                        "timescale",
-                                                        "kinematic",
-                                                        "host_call",
-                                                        "host_message",
-                                                        "log",
-                                                        "error",
-                                                        "camera_target",
-                                                        "minimap_target",
-                                                        "controls",
-                                                        "sky",
-                                                        "ambient",
-                                                        "mesh",
-                                                        "rotation",
-                                                        "position",
-                                                        "behaviour_enabled",
-                                                        "quit",
-                                                        "open_url",
-                                                        "sleep_timeout"};
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const NamedEvent& e : named_events) out.push_back(e.name);
+        return out;
+    }();
     return names;
 }
 
-bool is_trace_event(std::string_view name) {
-    const auto& names = trace_event_names();
-    return std::find(names.begin(), names.end(), name) != names.end();
+std::optional<TraceEvent> trace_event_named(std::string_view name) {
+    for (const NamedEvent& e : named_events)
+        if (e.name == name) return e.event;
+    return std::nullopt;
 }
+
+bool is_trace_event(std::string_view name) { return trace_event_named(name).has_value(); }
 
 namespace {
 // Length of the well-formed UTF-8 sequence at the start of text, or 0 when it is not one.
@@ -141,9 +179,8 @@ namespace {
 double seconds_ms(std::int64_t ns) { return static_cast<double>((ns + 500'000) / 1'000'000) / 1000.0; }
 }  // namespace
 
-Trace::Event::Event(Trace* trace, std::string_view name) : trace_(trace) {
+Trace::Event::Event(Trace* trace, TraceEvent event) : trace_(trace), event_(event) {
     if (!trace_) return;
-    name_ = name;
     line_.reserve(96);
     line_ += "{\"frame\":";
     std::int64_t frame = 0, game = 0, real = 0;
@@ -158,13 +195,13 @@ Trace::Event::Event(Trace* trace, std::string_view name) : trace_(trace) {
     line_ += ",\"real\":";
     append_double(line_, seconds_ms(real));
     line_ += ",\"event\":";
-    append_json_string(line_, name);
+    append_json_string(line_, trace_event_name(event));
 }
 
 Trace::Event::~Event() {
     if (!trace_) return;
     line_ += '}';
-    trace_->write(name_, line_);
+    trace_->write(event_, line_);
 }
 
 void Trace::Event::key(std::string_view k) {
@@ -225,27 +262,24 @@ Trace::Event& Trace::Event::strings(std::string_view k, const std::vector<std::s
     return *this;
 }
 
-void Trace::set_filter(std::vector<std::string> events) { filter_ = std::move(events); }
-
-bool Trace::passes(std::string_view name) const {
-    return filter_.empty() || std::find(filter_.begin(), filter_.end(), name) != filter_.end();
+void Trace::set_filter(const std::vector<std::string>& events) {
+    filtered_ = !events.empty();
+    kept_.fill(false);
+    for (const auto& name : events)
+        if (auto event = trace_event_named(name)) kept_[static_cast<std::size_t>(*event)] = true;
 }
 
-bool Trace::listening(std::string_view name) const { return !muted_ && (out_ || recording_) && passes(name); }
+bool Trace::passes(TraceEvent event) const { return !filtered_ || kept_[static_cast<std::size_t>(event)]; }
 
-Trace::Event Trace::event(std::string_view name) {
-    if (muted_) return Event(nullptr, name);
-    auto it = counts_.find(name);
-    if (it == counts_.end()) {
-        // Checked once per name: an event missing from the list could never be kept by --events.
-        if (!is_trace_event(name)) throw EngineError("trace: \"" + std::string(name) + "\" is not a known event");
-        counts_.emplace(std::string(name), 1);
-    } else
-        ++it->second;
-    return Event(listening(name) ? this : nullptr, name);
+bool Trace::listening(TraceEvent event) const { return !muted_ && (out_ || recording_) && passes(event); }
+
+Trace::Event Trace::event(TraceEvent event) {
+    if (muted_) return Event(nullptr, event);
+    ++counts_[static_cast<std::size_t>(event)];
+    return Event(listening(event) ? this : nullptr, event);
 }
 
-void Trace::write(const std::string& name, const std::string& line) {
+void Trace::write(TraceEvent event, const std::string& line) {
     if (out_ && !write_failed_) {
         *out_ << line << '\n';
         out_->flush();
@@ -253,25 +287,31 @@ void Trace::write(const std::string& name, const std::string& line) {
     }
     if (recording_) {
         lines_.push_back(line);
-        line_names_.push_back(name);
+        line_events_.push_back(event);
     }
 }
 
-std::int64_t Trace::count(std::string_view name) const {
-    auto it = counts_.find(name);
-    return it == counts_.end() ? 0 : it->second;
+namespace {
+TraceEvent queried(std::string_view name) {
+    auto event = trace_event_named(name);
+    if (!event) throw EngineError("trace: \"" + std::string(name) + "\" is not a known event");
+    return *event;
 }
+}  // namespace
+
+std::int64_t Trace::count(std::string_view name) const { return counts_[static_cast<std::size_t>(queried(name))]; }
 
 std::vector<std::string> Trace::lines(std::string_view name) const {
+    TraceEvent event = queried(name);
     std::vector<std::string> out;
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (line_names_[i] == name) out.push_back(lines_[i]);
+        if (line_events_[i] == event) out.push_back(lines_[i]);
     return out;
 }
 
 void Trace::clear_recording() {
     lines_.clear();
-    line_names_.clear();
+    line_events_.clear();
 }
 
 }  // namespace sr

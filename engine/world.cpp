@@ -96,7 +96,7 @@ void World::destroy(Ref<GameObject> object) {
     if (!s || !s->object || s->destroy_pending) return;
     s->destroy_pending = true;
     destroy_queue_.push_back(object.id());
-    trace_.event("destroyed").str("path", path_of(*s->object));
+    trace_.event(TraceEvent::Destroyed).str("path", path_of(*s->object));
 }
 
 void World::keep_across_loads(Ref<GameObject> object) {
@@ -242,7 +242,7 @@ Behaviour& World::add_behaviour(GameObject& object, const ClassInfo& info) {
     return ref;
 }
 
-void World::report_error(std::string_view text) { trace_.event("error").str("text", text); }
+void World::report_error(std::string_view text) { trace_.event(TraceEvent::Error).str("text", text); }
 
 namespace {
 // The logic's code, with its errors turned into "error" events (the frame goes on).
@@ -376,7 +376,7 @@ void World::set_active(GameObject& object, bool active, bool traced) {
     bool was = object.active_in_hierarchy_;
     object.active_ = active;
     if (traced)
-        if (auto ev = trace_.event("active")) ev.str("path", path_of(object)).boolean("value", active);
+        if (auto ev = trace_.event(TraceEvent::Active)) ev.str("path", path_of(object)).boolean("value", active);
     bool now = active && (!object.parent_object_ || object.parent_object_->active_in_hierarchy_);
     if (was == now) return;
     // The flags change before anything hears of it, so every hook sees the new state; a nested

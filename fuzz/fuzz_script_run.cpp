@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/register_game.h"
@@ -41,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (sr::Command& c : script.commands) {
-        if (c.kind == sr::Command::Kind::Frames) c.count = std::min(c.count, max_frames);
-        if (c.kind == sr::Command::Kind::Seconds || c.kind == sr::Command::Kind::Until)
-            c.number = std::min(c.number, max_wait);
+        if (auto* frames = std::get_if<sr::FramesArgs>(&c.args)) frames->count = std::min(frames->count, max_frames);
+        if (auto* seconds = std::get_if<sr::SecondsArgs>(&c.args))
+            seconds->seconds = std::min(seconds->seconds, max_wait);
+        if (auto* until = std::get_if<sr::UntilArgs>(&c.args))
+            until->max_seconds = std::min(until->max_seconds, max_wait);
     }
     std::ostringstream trace, out, err;
     sr::EngineOptions options;

@@ -1,23 +1,18 @@
 #include "app/script/script_runner.h"
 
-#include <cmath>
 #include <filesystem>
 #include <ostream>
 
+#include "app/script/script_commands.h"
 #include "engine/assets.h"
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "engine/errors.h"
-#include "engine/host/desktop_host.h"
-#include "engine/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/scene_file/content_library.h"
 #include "engine/trace.h"
 #include "engine/vehicle/vehicle_drive.h"
-#include "engine/world.h"
 #include "platform/physics.h"
 #include "platform/reflection.h"
-#include "platform/store.h"
 
 namespace sr {
 namespace {
@@ -25,40 +20,6 @@ namespace {
 ScreenshotHook& hook_slot() {
     static ScreenshotHook hook;
     return hook;
-}
-
-// Fill amounts within this of each other count as equal.
-constexpr double fill_tolerance = 1e-6;
-
-bool compare(double seen, CompareOp op, double wanted, double tolerance) {
-    bool equal = std::fabs(seen - wanted) <= tolerance;
-    switch (op) {
-        case CompareOp::Eq: return equal;
-        case CompareOp::Ne: return !equal;
-        case CompareOp::Lt: return !equal && seen < wanted;
-        case CompareOp::Le: return equal || seen < wanted;
-        case CompareOp::Gt: return !equal && seen > wanted;
-        case CompareOp::Ge: return equal || seen > wanted;
-    }
-    return false;
-}
-
-std::string number_text(double v) {
-    std::string s;
-    Trace::append_double(s, v);
-    return s;
-}
-
-std::string quoted_text(const std::string& s) {
-    std::string out;
-    Trace::append_json_string(out, s);
-    return out;
-}
-
-Behaviour* behaviour_of(const GameObject& object, const std::string& class_name) {
-    for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->class_name() == class_name) return b;
-    return nullptr;
 }
 
 // A small writer for the dump line, with the trace's number formatting.
@@ -167,6 +128,12 @@ void dump_component(JsonLine& j, const Component& c, const Assets& assets) {
 
 }  // namespace
 
+Behaviour* behaviour_named(const GameObject& object, const std::string& class_name) {
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->class_name() == class_name) return b;
+    return nullptr;
+}
+
 void set_screenshot_hook(ScreenshotHook hook) { hook_slot() = std::move(hook); }
 const ScreenshotHook& screenshot_hook() { return hook_slot(); }
 
@@ -181,8 +148,9 @@ void ScriptRunner::set_outputs(std::filesystem::path folder, GuardedFiles guarde
 int ScriptRunner::run(const Script& script) {
     // Scenes are checked before the first command, so a faulty one stops the run before anything ran.
     for (const auto& c : script.commands) {
-        if (c.kind != Command::Kind::Open) continue;
-        const std::string& name = c.args[0];
+        const auto* open = std::get_if<OpenArgs>(&c.args);
+        if (!open) continue;
+        const std::string& name = open->scene;
         if (!engine_.has_scene(name)) {
             err_ << script.file << ":" << c.line << ": no scene named \"" << name << "\"\n";
             return 2;
@@ -195,231 +163,31 @@ int ScriptRunner::run(const Script& script) {
         }
     }
     for (const auto& c : script.commands) {
+        ScriptStep step(*this, script, c);
         bool ok = false;
         try {
-            ok = execute(script, c);
+            ok = c.entry->run(step, c.args);
         } catch (const SceneError& e) {
-            ok = fail(script, c, std::string("a scene failed the check:\n") + e.what());
+            ok = step.fail(std::string("a scene failed the check:\n") + e.what());
         } catch (const std::exception& e) {
-            ok = fail(script, c, e.what());
+            ok = step.fail(e.what());
         }
         if (!ok) return 1;
     }
     return 0;
 }
 
-bool ScriptRunner::fail(const Script& script, const Command& command, const std::string& why) {
-    err_ << script.file << ":" << command.line << ": " << command.source << ": " << why << "\n";
+bool ScriptStep::fail(const std::string& why) const {
+    runner_.err_ << script_.file << ":" << command_.line << ": " << command_.source << ": " << why << "\n";
     return false;
 }
 
-bool ScriptRunner::execute(const Script& script, const Command& c) {
-    using K = Command::Kind;
-    const auto& a = c.args;
-    auto object = [&](const std::string& path) -> GameObject* {
-        Ref<GameObject> ref = engine_.find(path);
-        return ref.get();
-    };
-    switch (c.kind) {
-        case K::Store:
-            store_set_int(a[0], static_cast<std::int32_t>(c.count));
-            return true;
-        case K::Open:
-            engine_.open_scene(a[0]);
-            return true;
-        case K::Frames:
-            engine_.run_frames(static_cast<int>(c.count));
-            return true;
-        case K::Seconds: {
-            std::int64_t end = detail::real_time_ns() + seconds_to_ns(static_cast<float>(c.number));
-            while (detail::real_time_ns() < end && !engine_.quit_requested()) engine_.run_frame();
-            return true;
-        }
-        case K::Click: {
-            GameObject* o = object(a[0]);
-            if (!o) return fail(script, c, "no object at \"" + a[0] + "\"");
-            if (!o->find_component<Button>()) return fail(script, c, "\"" + a[0] + "\" has no Button");
-            if (!o->active_in_hierarchy()) return fail(script, c, "the button \"" + a[0] + "\" is inactive");
-            engine_.click(o->ref());
-            return true;
-        }
-        case K::Call: {
-            GameObject* o = object(a[0]);
-            if (!o) return fail(script, c, "no object at \"" + a[0] + "\"");
-            if (!behaviour_of(*o, a[1])) return fail(script, c, "\"" + a[0] + "\" has no " + a[1] + " behaviour");
-            // The logic's own failure is traced and the script goes on, as for a button's handler;
-            // a call the engine refuses (no such method) fails the script.
-            try {
-                engine_.call_method(o->ref(), a[1], a[2], a.size() > 3 ? a[3] : std::string());
-            } catch (const LogicError& e) {
-                engine_.world().report_error(e.what());
-            }
-            return true;
-        }
-        case K::PlaceAt:
-        case K::PlacePoint: {
-            GameObject* o = object(a[0]);
-            if (!o) return fail(script, c, "no object at \"" + a[0] + "\"");
-            Vec3 p = o->position();
-            if (c.kind == K::PlaceAt) {
-                GameObject* target = object(a[1]);
-                if (!target) return fail(script, c, "no object at \"" + a[1] + "\"");
-                p.x = target->position().x;
-                p.z = target->position().z;
-            } else {
-                p.x = static_cast<float>(c.number);
-                p.z = static_cast<float>(c.number2);
-            }
-            o->set_position(p);
-            if (c.yaw) o->set_rotation(Quat::from_yaw(static_cast<float>(*c.yaw)));
-            return true;
-        }
-        case K::Key:
-            engine_.input().set_key(a[0], c.down);
-            return true;
-        case K::Tilt:
-            engine_.input().set_tilt(static_cast<float>(c.number));
-            return true;
-        case K::Wheel:
-            engine_.input().set_wheel(static_cast<float>(c.number));
-            return true;
-        case K::Message:
-            engine_.post_host_message(a[0], a[1], a[2]);
-            return true;
-        case K::Ads:
-            engine_.host().set_policy(a[0] == "watch" ? AdPolicy::Watch : a[0] == "skip" ? AdPolicy::Skip : AdPolicy::None);
-            return true;
-        case K::Until: {
-            bool held = engine_.run_until([&] { return observe(c.condition).holds; }, static_cast<float>(c.number));
-            if (held) return true;
-            return fail(script, c, "did not hold within " + number_text(c.number) + " s; last saw " +
-                                       observe(c.condition).seen);
-        }
-        case K::Expect: {
-            Observation seen = observe(c.condition);
-            if (seen.holds) return true;
-            return fail(script, c, "saw " + seen.seen);
-        }
-        case K::Dump:
-            out_ << dump(a[0]) << "\n";
-            out_.flush();
-            return true;
-        case K::Screenshot:
-            if (!screenshot_hook()) {
-                err_ << script.file << ":" << c.line << ": screenshot: not available in this build\n";
-                return true;
-            }
-            {
-                namespace fs = std::filesystem;
-                fs::path file = output_dir_ / a[0];
-                // The name was checked when the script was read; a link inside the folder must not lead out of it.
-                std::error_code ec;
-                fs::path folder = fs::weakly_canonical(output_dir_, ec);
-                fs::path real = fs::weakly_canonical(file, ec);
-                auto rel = real.lexically_relative(folder);
-                if (ec || rel.empty() || *rel.begin() == "..")
-                    return fail(script, c, "\"" + a[0] + "\" leads out of the output folder " + output_dir_.string());
-                guarded_.check(file);
-                screenshot_hook()(engine_, file.string());
-            }
-            return true;
-    }
-    return true;
+void ScriptStep::remark(const std::string& text) const {
+    runner_.err_ << script_.file << ":" << command_.line << ": " << text << "\n";
 }
 
-ScriptRunner::Observation ScriptRunner::observe(const Condition& c) const {
-    using K = Condition::Kind;
-    Observation o;
-    GameObject* object = nullptr;
-    bool needs_object = c.kind != K::Scene && c.kind != K::Store && c.kind != K::TimeScale;
-    if (needs_object) {
-        object = engine_.find(c.path).get();
-        if (!object) {
-            o.holds = c.kind == K::Missing;
-            o.seen = "no object at \"" + c.path + "\"";
-            return o;
-        }
-    }
-    auto state_word = [](bool active) { return active ? std::string(" active") : std::string(" inactive"); };
-    switch (c.kind) {
-        case K::Active:
-        case K::Inactive:
-        case K::Missing: {
-            bool active = object->active_in_hierarchy();
-            o.holds = c.kind == K::Active ? active : c.kind == K::Inactive ? !active : false;
-            o.seen = "\"" + c.path + "\"" + state_word(active);
-            break;
-        }
-        case K::Scene: {
-            std::string name = engine_.active_scene_name();
-            o.holds = name == c.path;
-            o.seen = "scene \"" + name + "\"";
-            break;
-        }
-        case K::Store: {
-            std::int32_t v = store_get_int(c.path);
-            o.holds = compare(v, c.op, c.number, 0);
-            o.seen = c.path + " = " + std::to_string(v);
-            break;
-        }
-        case K::Fill: {
-            const Image* image = object->find_component<Image>();
-            if (!image) {
-                o.seen = "\"" + c.path + "\" has no Image";
-                break;
-            }
-            o.holds = compare(image->fill_amount(), c.op, c.number, fill_tolerance);
-            o.seen = "fill " + number_text(image->fill_amount());
-            break;
-        }
-        case K::Text: {
-            const Text* text = object->find_component<Text>();
-            if (!text) {
-                o.seen = "\"" + c.path + "\" has no Text";
-                break;
-            }
-            o.holds = (text->text() == c.name) == (c.op == CompareOp::Eq);
-            o.seen = "text " + quoted_text(text->text());
-            break;
-        }
-        case K::TimeScale:
-            o.holds = compare(time_scale(), c.op, c.number, 0);
-            o.seen = "time scale " + number_text(time_scale());
-            break;
-        case K::Kinematic:
-        case K::Free: {
-            const RigidBody* body = object->find_component<RigidBody>();
-            if (!body) {
-                o.seen = "\"" + c.path + "\" has no RigidBody";
-                break;
-            }
-            o.holds = body->is_kinematic() == (c.kind == K::Kinematic);
-            o.seen = body->is_kinematic() ? "held (kinematic)" : "free";
-            break;
-        }
-        case K::Param: {
-            const Animator* animator = object->find_component<Animator>();
-            if (!animator || !animator->has_parameter(c.name)) {
-                o.seen = "\"" + c.path + "\" has no Animator with the parameter \"" + c.name + "\"";
-                break;
-            }
-            bool v = animator->get_bool(c.name);
-            o.holds = v == c.flag;
-            o.seen = c.name + " = " + (v ? "true" : "false");
-            break;
-        }
-        case K::Enabled: {
-            const Behaviour* b = behaviour_of(*object, c.name);
-            if (!b) {
-                o.seen = "\"" + c.path + "\" has no " + c.name + " behaviour";
-                break;
-            }
-            o.holds = b->enabled();
-            o.seen = c.name + (b->enabled() ? " enabled" : " disabled");
-            break;
-        }
-    }
-    return o;
+Observation ScriptRunner::observe(const Condition& condition) const {
+    return condition.entry->observe(engine_, condition.args);
 }
 
 std::string ScriptRunner::dump(const std::string& path) const {

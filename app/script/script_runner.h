@@ -13,8 +13,13 @@
 
 namespace sr {
 
+class Behaviour;
 class Engine;
 class ContentLibrary;
+class GameObject;
+
+// The object's behaviour of that registered class, or nullptr.
+Behaviour* behaviour_named(const GameObject& object, const std::string& class_name);
 
 // Draws the current frame to a PNG; throws std::exception with the reason on failure. The
 // window installs one; without it `screenshot` says it is not available in this build.
@@ -35,19 +40,13 @@ public:
     // set) and may name none of the guarded files.
     void set_outputs(std::filesystem::path folder, GuardedFiles guarded);
 
-    // Whether a condition holds now, and what was seen, in words.
-    struct Observation {
-        bool holds = false;
-        std::string seen;
-    };
+    // Whether a condition holds now, and what was seen.
     Observation observe(const Condition& condition) const;
     // The object's state as one JSON line (without a newline).
     std::string dump(const std::string& path) const;
 
 private:
-    // Runs one command; false (with the reason written) when it failed.
-    bool execute(const Script& script, const Command& command);
-    bool fail(const Script& script, const Command& command, const std::string& why);
+    friend class ScriptStep;
 
     Engine& engine_;
     std::ostream& out_;
@@ -55,6 +54,31 @@ private:
     ContentLibrary* content_;
     std::filesystem::path output_dir_ = ".";
     GuardedFiles guarded_;
+};
+
+// One command being run: what its row of the command table may use.
+class ScriptStep {
+public:
+    ScriptStep(ScriptRunner& runner, const Script& script, const Command& command)
+        : runner_(runner), script_(script), command_(command) {}
+
+    Engine& engine() const { return runner_.engine_; }
+    const ScriptRunner& runner() const { return runner_; }
+    // Where dump lines go.
+    std::ostream& out() const { return runner_.out_; }
+    // Where screenshot files go, and the files they must never name.
+    const std::filesystem::path& output_dir() const { return runner_.output_dir_; }
+    const GuardedFiles& guarded() const { return runner_.guarded_; }
+
+    // The command failed: "FILE:LINE: SOURCE: why" on the error stream. Returns false.
+    bool fail(const std::string& why) const;
+    // A remark that does not stop the run: "FILE:LINE: text" on the error stream.
+    void remark(const std::string& text) const;
+
+private:
+    ScriptRunner& runner_;
+    const Script& script_;
+    const Command& command_;
 };
 
 }  // namespace sr

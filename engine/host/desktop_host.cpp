@@ -41,7 +41,7 @@ void DesktopHost::call(int object_id, std::string_view method, const std::vector
                  method == "Quit";
     if (!known) throw EngineError("host: the activity has no method '" + std::string(method) + "'");
     expect_args(method == "GameVideo1" ? 1 : 0);
-    Engine::current().trace().event("host_call").str("method", method).strings("args", args);
+    Engine::current().trace().event(TraceEvent::HostCall).str("method", method).strings("args", args);
 
     if (method == "GameVideo1") {
         request_video(args[0]);

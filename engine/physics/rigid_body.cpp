@@ -8,7 +8,7 @@ namespace sr {
 // The physics system reads the flag at its next step; holding stops the body dead there.
 void RigidBody::set_kinematic(bool kinematic) {
     kinematic_ = kinematic;
-    Engine::current().trace().event("kinematic").str("path", object().path()).boolean("value", kinematic);
+    Engine::current().trace().event(TraceEvent::Kinematic).str("path", object().path()).boolean("value", kinematic);
     Engine::current().world().component_changed(*this);
 }
 

@@ -263,7 +263,7 @@ std::vector<ComponentKind> make_kinds() {
 
 }  // namespace
 
-const KeySpec* ComponentKind::find_key(std::string_view name) const {
+const KeyRule* ComponentKind::find_key(std::string_view name) const {
     for (const auto& k : keys)
         if (name == k.name) return &k;
     return nullptr;

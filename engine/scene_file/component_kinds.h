@@ -21,7 +21,7 @@ enum class ValueKind {
     Vec2,        // [x, z]
     Color,       // [r, g, b, a]
     Rect,        // [x, y, w, h]
-    Choice,      // one of KeySpec::choices
+    Choice,      // one of KeyRule::choices
     Sound, Mesh, Sprite,   // asset names (null allowed: none)
     ClipList,    // array of clip names
     ObjectPath,  // a path from the scene root (null allowed: none)
@@ -34,7 +34,8 @@ enum class ValueKind {
 // in metres, or a size above 0.
 enum class Range { Any, Position, Size };
 
-struct KeySpec {
+// What a key of a component may hold: its kind of value, its choices, the range of its numbers.
+struct KeyRule {
     const char* name;
     ValueKind kind;
     std::vector<std::string> choices = {};
@@ -49,13 +50,13 @@ struct BuildContext {
 
 struct ComponentKind {
     std::string type;
-    std::vector<KeySpec> keys;
+    std::vector<KeyRule> keys;
     // A component of the kind, on no object: the check asks it what kinds it counts as.
     std::function<std::unique_ptr<Component>()> prototype;
     // Adds the component to the object with its settings (the data was checked first).
     std::function<void(GameObject&, const nlohmann::json&, const BuildContext&)> build;
 
-    const KeySpec* find_key(std::string_view name) const;
+    const KeyRule* find_key(std::string_view name) const;
 };
 
 const ComponentKind* find_component_kind(std::string_view type);

@@ -167,7 +167,7 @@ void SceneCheck::check_component(const ObjectDescription& object, const Componen
     }
     for (const auto& [key, value] : component.data.items()) {
         if (key == "type") continue;
-        const KeySpec* key_rule = kind->find_key(key);
+        const KeyRule* key_rule = kind->find_key(key);
         if (!key_rule) {
             fault(object.path, item + "." + key, "not a key of " + component.type);
             continue;
@@ -188,7 +188,7 @@ std::string SceneCheck::asset_fault(const std::string& kind, const json& value) 
     return "no " + kind + " named " + in_quotes(name) + " in the assets";
 }
 
-void SceneCheck::check_key(const ObjectDescription& object, const std::string& item, const KeySpec& key,
+void SceneCheck::check_key(const ObjectDescription& object, const std::string& item, const KeyRule& key,
                            const json& value) {
     using K = ValueKind;
     std::string problem;

@@ -22,7 +22,7 @@ class ClassInfo;
 class Component;
 class Need;
 struct FieldInfo;
-struct KeySpec;
+struct KeyRule;
 
 class SceneCheck {
 public:
@@ -37,7 +37,7 @@ public:
 private:
     void check_object(const ObjectDescription& object);
     void check_component(const ObjectDescription& object, const ComponentDescription& component, std::size_t index);
-    void check_key(const ObjectDescription& object, const std::string& item, const KeySpec& key,
+    void check_key(const ObjectDescription& object, const std::string& item, const KeyRule& key,
                    const nlohmann::json& value);
     void check_handlers(const ObjectDescription& object, const std::string& item, const nlohmann::json& value);
     void check_behaviour(const ObjectDescription& object, const ComponentDescription& component, const std::string& item);

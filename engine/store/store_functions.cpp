@@ -11,7 +11,7 @@ std::int32_t store_get_int(std::string_view key) { return Engine::current().stor
 void store_set_int(std::string_view key, std::int32_t value) {
     Engine& engine = Engine::current();
     engine.store().set(key, value);  // durable before it is reported
-    engine.trace().event("store").str("key", key).integer("value", value);
+    engine.trace().event(TraceEvent::Store).str("key", key).integer("value", value);
 }
 
 }  // namespace sr

@@ -10,7 +10,11 @@ namespace sr {
 void ChaseCamera::set_target(Ref<GameObject> target) {
     target_ = target;
     GameObject* t = target.get();
-    Engine::current().trace().event("camera_target").str("path", object().path()).str("target", t ? t->path() : "");
+    Engine::current()
+        .trace()
+        .event(TraceEvent::CameraTarget)
+        .str("path", object().path())
+        .str("target", t ? t->path() : "");
     if (auto* self = dynamic_cast<ChaseCameraImpl*>(this)) self->snap();
 }
 

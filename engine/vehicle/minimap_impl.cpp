@@ -8,7 +8,11 @@ namespace sr {
 void Minimap::set_target(Ref<GameObject> target) {
     target_ = target;
     GameObject* t = target.get();
-    Engine::current().trace().event("minimap_target").str("path", object().path()).str("target", t ? t->path() : "");
+    Engine::current()
+        .trace()
+        .event(TraceEvent::MinimapTarget)
+        .str("path", object().path())
+        .str("target", t ? t->path() : "");
 }
 
 }  // namespace sr

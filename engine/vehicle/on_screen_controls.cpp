@@ -7,7 +7,7 @@ namespace sr {
 void OnScreenControls::set_scheme(int scheme) {
     if (scheme < 0 || scheme > 2) return;  // the package knows three schemes only
     scheme_ = scheme;
-    Engine::current().trace().event("controls").integer("scheme", scheme);
+    Engine::current().trace().event(TraceEvent::Controls).integer("scheme", scheme);
 }
 
 }  // namespace sr

@@ -149,6 +149,15 @@ TEST_F(CommandLineTest, ScriptExitCodes) {
     EXPECT_THAT(failed.err, HasSubstr("<stdin>:1: expect store LevelNo = 3: saw LevelNo = 0"));
 }
 
+// script --help says how every command and condition is written.
+TEST_F(CommandLineTest, ScriptHelpListsTheCommandsAndConditions) {
+    Result help = run("script --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* usage : {"store KEY VALUE", "place PATH X Z [YAW]", "until CONDITION [max S]", "screenshot FILE",
+                              "fill PATH OP X", "param PATH NAME = true|false", "enabled PATH CLASS"})
+        EXPECT_THAT(help.out, HasSubstr(usage));
+}
+
 // Outputs that name the store in use, the player's own store, the script or the content are
 // refused before anything is written, and every one of those files stays byte for byte.
 TEST_F(CommandLineTest, OutputsNeverNameWhatTheRunReadsOrKeeps) {

@@ -104,12 +104,13 @@ TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {
     auto& bar = create_object("Canvas")->add_component<UiImage>();
     engine.run_frames(411);
     bar.set_fill_amount(0.1f);
-    engine.trace().event("log").str("text", "say \"hi\"\n");
-    engine.trace().event("active").str("path", "x");  // filtered out
+    engine.trace().event(TraceEvent::Log).str("text", "say \"hi\"\n");
+    engine.trace().event(TraceEvent::Active).str("path", "x");  // filtered out
     EXPECT_EQ(out.str(),
               "{\"frame\":411,\"time\":6.85,\"real\":6.85,\"event\":\"fill\",\"path\":\"Canvas\",\"value\":0.1}\n"
               "{\"frame\":411,\"time\":6.85,\"real\":6.85,\"event\":\"log\",\"text\":\"say \\\"hi\\\"\\n\"}\n");
     EXPECT_EQ(engine.trace().count("active"), 1);
+    EXPECT_THROW(engine.trace().count("actve"), EngineError);  // a misspelt query is no silent 0
 }
 
 TEST(Trace, TextsKeepTheirUtf8AndBrokenBytesBecomeReplacementCharacters) {

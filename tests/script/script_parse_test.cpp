@@ -21,7 +21,7 @@ TEST(ScriptParseTest, WordsQuotesAndComments) {
 TEST(ScriptParseTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt) {
     Script s = parse_script("\xEF\xBB\xBF" "frames 3\n", "s");
     ASSERT_EQ(s.commands.size(), 1u);
-    EXPECT_EQ(s.commands[0].kind, Command::Kind::Frames);
+    EXPECT_EQ(std::get<FramesArgs>(s.commands[0].args).count, 3);
     // Anywhere else the same bytes are no command.
     EXPECT_THROW(parse_script("frames 3\n\xEF\xBB\xBF" "frames 3\n", "s"), ScriptError);
 }
@@ -31,19 +31,19 @@ TEST(ScriptParseTest, ReadsCommandsWithTheirLines) {
                             "place Bus 10 -4.5 90\nuntil text T = \"max\"\n", "s");
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].line, 3);
-    EXPECT_EQ(s.commands[0].args[0], "Zorv City");
-    const Command& until = s.commands[1];
-    EXPECT_EQ(until.kind, Command::Kind::Until);
-    EXPECT_EQ(until.number, 30);
-    EXPECT_EQ(until.condition.kind, Condition::Kind::Fill);
-    EXPECT_EQ(until.condition.op, CompareOp::Le);
-    EXPECT_EQ(until.condition.number, 0.25);
-    EXPECT_EQ(s.commands[2].kind, Command::Kind::PlacePoint);
-    EXPECT_EQ(s.commands[2].number2, -4.5);
-    EXPECT_EQ(*s.commands[2].yaw, 90);
+    EXPECT_EQ(std::get<OpenArgs>(s.commands[0].args).scene, "Zorv City");
+    const auto& until = std::get<UntilArgs>(s.commands[1].args);
+    EXPECT_EQ(until.max_seconds, 30);
+    const auto& fill = std::get<FillCondition>(until.condition.args);
+    EXPECT_EQ(fill.op, CompareOp::Le);
+    EXPECT_EQ(fill.amount, 0.25);
+    const auto& point = std::get<PlaceArgs::Point>(std::get<PlaceArgs>(s.commands[2].args).to);
+    EXPECT_EQ(point.z, -4.5);
+    EXPECT_EQ(*point.yaw, 90);
     // A quoted "max" is the text, not the bound.
-    EXPECT_EQ(s.commands[3].number, 120);
-    EXPECT_EQ(s.commands[3].condition.name, "max");
+    const auto& until_text = std::get<UntilArgs>(s.commands[3].args);
+    EXPECT_EQ(until_text.max_seconds, 120);
+    EXPECT_EQ(std::get<TextCondition>(until_text.condition.args).text, "max");
 }
 
 struct BadLine {
@@ -77,6 +77,19 @@ const BadLine bad_lines[] = {
     {"place Bus", "usage: place PATH TARGET_PATH"},
     {"place Bus 1 north", "Z must be a number"},
     {"message AndroidObj AdSuccessCallBack", "usage: message OBJECT METHOD ARG"},
+    {"store LevelNo 1 2", "usage: store KEY VALUE"},
+    {"open", "usage: open SCENE"},
+    {"frames 1 2", "usage: frames N"},
+    {"key left", "usage: key NAME down|up"},
+    {"ads", "usage: ads watch|skip|none"},
+    {"dump A B", "usage: dump PATH"},
+    {"screenshot", "usage: screenshot FILE"},
+    {"call A B C D E", "usage: call PATH CLASS METHOD [ARG]"},
+    {"place A 1 2 3 4", "usage: place PATH TARGET_PATH"},
+    {"expect inactive A B", "usage: inactive PATH"},
+    {"until enabled A max 3", "usage: enabled PATH CLASS"},
+    {"expect store LevelNo =", "usage: store KEY OP N"},
+    {"expect timescale 1", "usage: timescale = X"},
 };
 
 void PrintTo(const BadLine& c, std::ostream* os) { *os << c.line; }

@@ -148,7 +148,8 @@ void Playback::advance(Engine& engine) {
         if (p->current >= 0 && !p->finished && p->object().active_in_hierarchy()) due_players_.push_back(p);
     for (AnimatorImpl* a : animators_)
         if (a->has_walk && a->object().active_in_hierarchy()) due_walkers_.push_back(a);
-    for (AnimationPlayer* player : due_players_) world_.run_safely([&] { advance_player(engine, *player); });
+    for (AnimationPlayer* player : due_players_)
+        world_.run_safely([&] { advance_player(engine, *player); }, World::CallSite::engine());
     float dt = static_cast<float>(static_cast<double>(engine.clock().delta_game_ns) / 1e9);
     for (AnimatorImpl* animator : due_walkers_) animator->advance_walk(dt);
     // Finished one-shots leave the mixer's list.

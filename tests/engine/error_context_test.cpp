@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +13,7 @@
 #include "platform/timing.h"
 #include "probe.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 // A behaviour whose every way of being run fails as its test asks.
@@ -60,11 +59,6 @@ struct LampRig : Rig {
         engine->open_scene("S");
         engine->run_frame();
     }
-    std::vector<std::string> error_texts() const {
-        std::vector<std::string> texts;
-        for (const auto& line : errors()) texts.push_back(nlohmann::json::parse(line).at("text").get<std::string>());
-        return texts;
-    }
 };
 
 TEST(ErrorContext, EveryWayOfRunningABehaviourNamesItsPlace) {
@@ -74,29 +68,36 @@ TEST(ErrorContext, EveryWayOfRunningABehaviourNamesItsPlace) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"null field in a hook", [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.Bulb->set_active(false); }; },
-         "Hall/Stand: Lamp.on_update: field `Bulb`: null handle: sr::GameObject used but never set"},
-        {"null list entry", [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.Spares[1]->set_active(false); }; },
-         "Hall/Stand: Lamp.on_update: field `Spares`[1]: null handle: sr::GameObject used but never set"},
-        {"null member outside the fields",
-         [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.hum->set_enabled(false); }; },
-         "Hall/Stand: Lamp.on_update: null handle: sr::AudioSource used but never set"},
-        {"delayed call", [](LampRig& r) { r.lamp->invoke("Flicker", 0.0f); },
-         "Hall/Stand: Lamp.Flicker (delayed call): flicker failed"},
-        {"button", [](LampRig& r) { r.engine->click(r.engine->find("Hall/Switch")); },
-         "Hall/Stand: Lamp.Flicker (button Hall/Switch): flicker failed"},
-        {"host message", [](LampRig& r) { r.engine->post_host_message("Stand", "Say", "hello"); },
-         "Hall/Stand: Lamp.Say (host message): cannot say hello"},
-        {"routine", [](LampRig& r) { r.lamp->start_routine(r.lamp->Glow()); }, "Hall/Stand: Lamp routine: glow failed"},
+        {.what = "null field in a hook",
+         .cause = [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.Bulb->set_active(false); }; },
+         .error = "Hall/Stand: Lamp.on_update: field `Bulb`: null handle: sr::GameObject used but never set"},
+        {.what = "null list entry",
+         .cause = [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.Spares[1]->set_active(false); }; },
+         .error = "Hall/Stand: Lamp.on_update: field `Spares`[1]: null handle: sr::GameObject used but never set"},
+        {.what = "null member outside the fields",
+         .cause = [](LampRig&) { Lamp::on_update_do() = [](Lamp& l) { l.hum->set_enabled(false); }; },
+         .error = "Hall/Stand: Lamp.on_update: null handle: sr::AudioSource used but never set"},
+        {.what = "delayed call",
+         .cause = [](LampRig& r) { r.lamp->invoke("Flicker", 0.0f); },
+         .error = "Hall/Stand: Lamp.Flicker (delayed call): flicker failed"},
+        {.what = "button",
+         .cause = [](LampRig& r) { r.engine->click(r.engine->find("Hall/Switch")); },
+         .error = "Hall/Stand: Lamp.Flicker (button Hall/Switch): flicker failed"},
+        {.what = "host message",
+         .cause = [](LampRig& r) { r.engine->post_host_message("Stand", "Say", "hello"); },
+         .error = "Hall/Stand: Lamp.Say (host message): cannot say hello"},
+        {.what = "routine",
+         .cause = [](LampRig& r) { r.lamp->start_routine(r.lamp->Glow()); },
+         .error = "Hall/Stand: Lamp routine: glow failed"},
     };
     for (const auto& c : cases) {
         LampRig rig;
         c.cause(rig);
         rig.engine->run_frame();
         rig.engine->run_frame();
-        EXPECT_EQ(rig.error_texts(), std::vector<std::string>{c.error}) << c.what;
+        EXPECT_EQ(rig.errors(), std::vector<std::string>{c.error}) << c.what;
     }
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -87,7 +87,7 @@ void Animation::play(std::string_view clip) {
                           std::string(clip) + "'");
     Engine& e = Engine::current();
     e.trace().event(TraceEvent::Clip).str("path", object().path()).str("clip", clip);
-    if (auto* player = dynamic_cast<AnimationPlayer*>(this)) {
+    if (auto* player = dynamic_cast<AnimationImpl*>(this)) {
         for (std::size_t i = 0; i < clip_names_.size(); ++i) {
             if (clip_names_[i] != clip) continue;
             player->current = player->clip_ids()[i];
@@ -99,7 +99,7 @@ void Animation::play(std::string_view clip) {
     }
 }
 
-void AnimationPlayer::add_clip(const std::string& name, int clip_id) {
+void AnimationImpl::add_clip(const std::string& name, int clip_id) {
     clip_names_.push_back(name);
     clip_ids_.push_back(clip_id);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's own component classes, with the configuration the scene loader fills in and
-// the window reads. Each derives from its platform class where the logic sees one, so the
-// logic's get_component<Image>() finds a UiImage. (Colliders, bodies and the vehicle kit
-// live in physics/ and vehicle/.)
+// the window reads. Each derives from its platform class where the logic sees one and is
+// named after it with "Impl" (Image: ImageImpl), so the logic's get_component<Image>() finds
+// an ImageImpl. (Colliders, bodies and the vehicle kit live in physics/ and vehicle/.)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ struct UiRect {
 enum class FillMethod { None, Horizontal, Vertical, Radial };
 enum class ImageShape { Rect, Round };
 
-class UiImage : public Image {
+class ImageImpl : public Image {
 public:
     UiRect rect;
     Sprite sprite;
@@ -34,7 +34,7 @@ public:
 
 enum class TextAlign { Left, Center, Right };
 
-class UiText : public Text {
+class TextImpl : public Text {
 public:
     UiRect rect;
     float size = 32.0f;
@@ -71,7 +71,7 @@ public:
 };
 
 // An animation player: the clips it holds (assets) and the one playing.
-class AnimationPlayer : public Animation {
+class AnimationImpl : public Animation {
 public:
     // Holds the clip asset under its asset name.
     void add_clip(const std::string& name, int clip_id);

@@ -297,8 +297,10 @@ void Engine::click(Ref<GameObject> button) {
         calls.emplace_back(bind_call(target, h.class_name, h.method, "click"), h.arg);
     }
     // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those.
+    const std::string site = "button " + o->path();
     for (const auto& call : calls)
-        state_->world.run_safely([&] { call.first.method->call(*call.first.behaviour, call.second); });
+        state_->world.run_safely([&] { call.first.method->call(*call.first.behaviour, call.second); },
+                                 World::CallSite::call(call.first.behaviour, call.first.method->name, site));
 }
 
 void Engine::post_host_message(std::string object, std::string method, std::string argument) {
@@ -348,7 +350,8 @@ void Engine::deliver_host_messages() {
                                  "(string)");
             continue;
         }
-        s.world.run_safely([&] { method->call(*receiver, m.argument); });
+        s.world.run_safely([&] { method->call(*receiver, m.argument); },
+                           World::CallSite::call(receiver, method->name, "host message"));
     }
 }
 

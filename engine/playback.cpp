@@ -74,7 +74,7 @@ void apply(World& world, GameObject& target, const ClipTrack& track, const float
     }
 }
 
-void advance_player(Engine& engine, AnimationPlayer& player) {
+void advance_player(Engine& engine, AnimationImpl& player) {
     if (player.current < 0 || player.finished) return;
     const ClipAsset& clip = engine.assets().clip(player.current);
     const Clock& c = engine.clock();
@@ -117,7 +117,7 @@ Playback::~Playback() { world_.remove_listener(this); }
 std::uint8_t Playback::kind_of(const Component& component) {
     return kinds_.of(component, [](const Component& c) {
         std::uint8_t kind = 0;
-        if (dynamic_cast<const AnimationPlayer*>(&c)) kind |= is_player;
+        if (dynamic_cast<const AnimationImpl*>(&c)) kind |= is_player;
         if (dynamic_cast<const AnimatorImpl*>(&c)) kind |= is_animator;
         if (dynamic_cast<const AudioSourceImpl*>(&c)) kind |= is_source;
         return kind;
@@ -126,7 +126,7 @@ std::uint8_t Playback::kind_of(const Component& component) {
 
 void Playback::component_added(Component& component) {
     std::uint8_t kind = kind_of(component);
-    if (kind & is_player) World::insert_in_scene_order(players_, static_cast<AnimationPlayer*>(&component));
+    if (kind & is_player) World::insert_in_scene_order(players_, static_cast<AnimationImpl*>(&component));
     if (kind & is_animator) World::insert_in_scene_order(animators_, static_cast<AnimatorImpl*>(&component));
     if (kind & is_source) World::insert_in_scene_order(sources_, static_cast<AudioSourceImpl*>(&component));
 }
@@ -144,11 +144,12 @@ void Playback::advance(Engine& engine) {
     // Who plays and who walks is settled before any clip runs (a clip may switch objects).
     due_players_.clear();
     due_walkers_.clear();
-    for (AnimationPlayer* p : players_)
+    for (AnimationImpl* p : players_)
         if (p->current >= 0 && !p->finished && p->object().active_in_hierarchy()) due_players_.push_back(p);
     for (AnimatorImpl* a : animators_)
         if (a->has_walk && a->object().active_in_hierarchy()) due_walkers_.push_back(a);
-    for (AnimationPlayer* player : due_players_) world_.run_safely([&] { advance_player(engine, *player); });
+    for (AnimationImpl* player : due_players_)
+        world_.run_safely([&] { advance_player(engine, *player); }, World::CallSite::engine());
     float dt = static_cast<float>(static_cast<double>(engine.clock().delta_game_ns) / 1e9);
     for (AnimatorImpl* animator : due_walkers_) animator->advance_walk(dt);
     // Finished one-shots leave the mixer's list.

@@ -9,7 +9,7 @@
 namespace sr {
 
 class Engine;
-class AnimationPlayer;
+class AnimationImpl;
 class AnimatorImpl;
 class AudioSourceImpl;
 
@@ -33,11 +33,11 @@ private:
     KindCache<std::uint8_t> kinds_;
     // Every component of each kind, in scene order, kept as components come and go: looking
     // them up through every object of the city each frame cost more than the game's logic.
-    std::vector<AnimationPlayer*> players_;
+    std::vector<AnimationImpl*> players_;
     std::vector<AnimatorImpl*> animators_;
     std::vector<AudioSourceImpl*> sources_;
     // This frame's players with a clip running and walkers on active objects (reused buffers).
-    std::vector<AnimationPlayer*> due_players_;
+    std::vector<AnimationImpl*> due_players_;
     std::vector<AnimatorImpl*> due_walkers_;
 };
 

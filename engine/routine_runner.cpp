@@ -34,8 +34,9 @@ void RoutineRunner::step(Entry& entry) {
     auto& promise = entry.handle.promise();
     if (promise.error) {
         std::exception_ptr error = promise.error;
+        Behaviour* owner = entry.owner.get();
         end(entry);
-        world_.run_safely([&] { std::rethrow_exception(error); });
+        world_.run_safely([&] { std::rethrow_exception(error); }, World::CallSite::routine(owner));
         return;
     }
     if (entry.handle.done()) end(entry);

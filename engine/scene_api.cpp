@@ -31,12 +31,14 @@ Component* detail::resolve_component(ObjectId id, std::uint32_t index) noexcept 
     return w ? w->get_component(id, index) : nullptr;
 }
 
-void detail::null_handle(ObjectId id, std::string_view type_name) {
-    if (id.generation == 0) throw EngineError("null handle: " + std::string(type_name) + " used but never set");
+void detail::null_handle(ObjectId id, std::string_view type_name, const void* handle) {
+    if (id.generation == 0)
+        throw NullHandleError("null handle: " + std::string(type_name) + " used but never set", handle);
     World* w = World::current();
     std::string path = w ? w->last_known_path(id) : std::string();
     if (path.empty()) path = "<unknown object>";
-    throw EngineError("null handle: " + std::string(type_name) + " of '" + path + "' used after it was destroyed");
+    throw NullHandleError("null handle: " + std::string(type_name) + " of '" + path + "' used after it was destroyed",
+                          handle);
 }
 
 // ---- GameObject ----

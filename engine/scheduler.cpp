@@ -58,7 +58,8 @@ void Scheduler::run_due(World& world, std::int64_t now_ns) {
             spare_ = std::move(node);
         }
         if (!b) continue;  // its behaviour was destroyed
-        world.run_safely([&] { call.method->call(*b, std::string()); });
+        world.run_safely([&] { call.method->call(*b, std::string()); },
+                         World::CallSite::call(b, call.method->name, "delayed call"));
     }
 }
 

@@ -244,23 +244,62 @@ Behaviour& World::add_behaviour(GameObject& object, const ClassInfo& info) {
 
 void World::report_error(std::string_view text) { trace_.event(TraceEvent::Error).str("text", text); }
 
+std::string World::error_context(const CallSite& site, const void* null_handle) const {
+    Behaviour* b = site.behaviour;
+    if (!b) return "";
+    std::string text = b->object().path() + ": ";
+    if (b->class_info_) text += b->class_info_->name;
+    if (site.name.empty()) {
+        text += " routine";
+    } else {
+        if (b->class_info_) text += ".";
+        text += site.name;
+    }
+    if (!site.kind.empty()) text += " (" + std::string(site.kind) + ")";
+    text += ": ";
+    if (!null_handle || !b->class_info_) return text;
+    for (const FieldInfo& f : b->class_info_->fields) {
+        void* address = f.address(*b);
+        switch (f.type) {
+            case FieldType::Object:
+            case FieldType::Image:
+            case FieldType::Text:
+            case FieldType::Camera:
+                if (address == null_handle) return text + "field `" + f.name + "`: ";
+                break;
+            case FieldType::ObjectList: {
+                const auto& list = *static_cast<const std::vector<Ref<GameObject>>*>(address);
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    if (&list[i] == null_handle) return text + "field `" + f.name + "`[" + std::to_string(i) + "]: ";
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return text;
+}
+
 namespace {
-// The logic's code, with its errors turned into "error" events (the frame goes on).
+// The logic's code, with its errors turned into "error" events that say where they happened
+// (the frame goes on).
 template <class F>
-bool guarded(World& world, F&& code) {
+bool guarded(World& world, const World::CallSite& site, F&& code) {
     try {
         code();
         return true;
+    } catch (const NullHandleError& e) {
+        world.report_error(world.error_context(site, e.handle()) + e.what());
     } catch (const LogicError& e) {
-        world.report_error(e.what());
+        world.report_error(world.error_context(site, nullptr) + e.what());
     } catch (const EngineError& e) {
-        world.report_error(e.what());
+        world.report_error(world.error_context(site, nullptr) + e.what());
     }
     return false;
 }
 }  // namespace
 
-bool World::run_safely(const std::function<void()>& code) { return guarded(*this, code); }
+bool World::run_safely(const std::function<void()>& code, const CallSite& site) { return guarded(*this, site, code); }
 
 void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -273,7 +312,7 @@ void World::attach(GameObject& object, std::unique_ptr<Component> component) {
     if (!building() && object.active_in_hierarchy()) {
         b->created_ = true;
         pending_starts_.push_back(ref_to(*b));
-        guarded(*this, [b] { b->on_create(); });
+        guarded(*this, World::CallSite::hook(b, "on_create"), [b] { b->on_create(); });
     }
 }
 
@@ -290,7 +329,7 @@ void World::create_subtree(GameObject& object) {
         if (!b || b->created_ || !b->object().active_in_hierarchy()) continue;
         b->created_ = true;
         pending_starts_.push_back(r);
-        guarded(*this, [b] { b->on_create(); });
+        guarded(*this, World::CallSite::hook(b, "on_create"), [b] { b->on_create(); });
     }
 }
 
@@ -307,7 +346,7 @@ void World::run_starts() {
             continue;
         }
         b->started_ = true;
-        guarded(*this, [b] { b->on_start(); });
+        guarded(*this, World::CallSite::hook(b, "on_start"), [b] { b->on_start(); });
     }
     pending_starts_.swap(still_waiting_);
     still_waiting_.clear();
@@ -325,22 +364,22 @@ void World::behaviour_removed(Behaviour& b) {
     }
 }
 
-void World::run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+void World::run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), std::string_view hook_name) {
     // Hooks may add behaviours (and so change the list): the pass runs over a copy. Passes do
     // not nest (hooks cannot run a frame), so one buffer serves them all.
     pass_.assign(list.begin(), list.end());
     for (Behaviour* b : pass_) {
         if (!b->enabled_ || !b->started_ || !b->object().active_in_hierarchy_) continue;
-        guarded(*this, [&] { (b->*hook)(); });
+        guarded(*this, World::CallSite::hook(b, hook_name), [&] { (b->*hook)(); });
     }
     pass_.clear();
 }
 
-void World::run_fixed_updates() { run_hook_list(fixed_update_hooks_, &Behaviour::on_fixed_update); }
-void World::run_updates() { run_hook_list(update_hooks_, &Behaviour::on_update); }
+void World::run_fixed_updates() { run_hook_list(fixed_update_hooks_, &Behaviour::on_fixed_update, "on_fixed_update"); }
+void World::run_updates() { run_hook_list(update_hooks_, &Behaviour::on_update, "on_update"); }
 
 template <class Hook>
-void World::call_hooks(GameObject& object, std::uint8_t hook_bit, Hook hook) {
+void World::call_hooks(GameObject& object, std::uint8_t hook_bit, std::string_view hook_name, Hook hook) {
     // The receivers are chosen before any of them runs; the stack keeps a nested dispatch apart.
     const std::size_t base = dispatch_stack_.size();
     for (const auto& c : object.components_)
@@ -348,19 +387,21 @@ void World::call_hooks(GameObject& object, std::uint8_t hook_bit, Hook hook) {
             dispatch_stack_.push_back(b);
     for (std::size_t i = base; i < dispatch_stack_.size(); ++i) {
         Behaviour* b = dispatch_stack_[i];
-        guarded(*this, [&] { hook(*b); });
+        guarded(*this, World::CallSite::hook(b, hook_name), [&] { hook(*b); });
     }
     dispatch_stack_.resize(base);
 }
 
 void World::dispatch_trigger_enter(GameObject& object, Collider& other) {
-    call_hooks(object, detail::hook_trigger_enter, [&](Behaviour& b) { b.on_trigger_enter(other); });
+    call_hooks(object, detail::hook_trigger_enter, "on_trigger_enter",
+               [&](Behaviour& b) { b.on_trigger_enter(other); });
 }
 void World::dispatch_trigger_stay(GameObject& object, Collider& other) {
-    call_hooks(object, detail::hook_trigger_stay, [&](Behaviour& b) { b.on_trigger_stay(other); });
+    call_hooks(object, detail::hook_trigger_stay, "on_trigger_stay", [&](Behaviour& b) { b.on_trigger_stay(other); });
 }
 void World::dispatch_collision_enter(GameObject& object, Collider& other) {
-    call_hooks(object, detail::hook_collision_enter, [&](Behaviour& b) { b.on_collision_enter(other); });
+    call_hooks(object, detail::hook_collision_enter, "on_collision_enter",
+               [&](Behaviour& b) { b.on_collision_enter(other); });
 }
 
 // Sets the cached flag through the subtree (an inactive child keeps its own subtree hidden)

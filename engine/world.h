@@ -141,9 +141,28 @@ public:
     // Adds a behaviour of a registered class (the scene loader's way; set its fields before
     // the build ends).
     Behaviour& add_behaviour(GameObject& object, const ClassInfo& info);
-    // Runs code of the logic; a LogicError or EngineError becomes an "error" event. False when it threw.
-    bool run_safely(const std::function<void()>& code);
+    // Where a piece of the logic's code runs, named at the head of its errors:
+    //   "Canvas/Pause: PauseButton.on_update: field `Panel`: null handle: ..."
+    //   "Canvas/Pause: PauseButton.Message_ok (delayed call): ..."
+    struct CallSite {
+        Behaviour* behaviour = nullptr;  // none: the engine's own work (an animation clip)
+        std::string_view name;           // the hook or method; empty for a routine
+        std::string_view kind;           // "" for a hook, else "delayed call", "button Canvas/Ok", ...
+
+        static CallSite hook(Behaviour* b, std::string_view hook_name) { return CallSite{b, hook_name, {}}; }
+        static CallSite call(Behaviour* b, std::string_view method, std::string_view how) {
+            return CallSite{b, method, how};
+        }
+        static CallSite routine(Behaviour* b) { return CallSite{b, {}, {}}; }
+        static CallSite engine() { return CallSite{}; }
+    };
+    // Runs code of the logic; a LogicError or EngineError becomes an "error" event, its text
+    // prefixed with the site. False when it threw.
+    bool run_safely(const std::function<void()>& code, const CallSite& site);
     void report_error(std::string_view text);
+    // The head of an error's text at the site: path, class, hook or call, and the field when
+    // the error is a null handle read through one of the behaviour's listed fields.
+    std::string error_context(const CallSite& site, const void* null_handle) const;
     // Creation hooks of not yet created behaviours on the object's active subtree.
     void create_subtree(GameObject& object);
     // Start hooks of every behaviour created but not started (enabled, on an active object).
@@ -201,8 +220,8 @@ private:
     void visit_from(const GameObject& object, const std::function<void(GameObject&)>& visit) const;
     bool visit_active_from(GameObject& object, const std::function<bool(GameObject&)>& visit) const;
     template <class Hook>
-    void call_hooks(GameObject& object, std::uint8_t hook_bit, Hook hook);
-    void run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+    void call_hooks(GameObject& object, std::uint8_t hook_bit, std::string_view hook_name, Hook hook);
+    void run_hook_list(const std::vector<Behaviour*>& list, void (Behaviour::*hook)(), std::string_view hook_name);
     void behaviour_added(Behaviour& behaviour);
     void behaviour_removed(Behaviour& behaviour);
     void set_subtree_activity(GameObject& object, bool active);

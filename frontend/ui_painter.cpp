@@ -54,11 +54,11 @@ UiPainter::UiPainter(Painter& painter, TextPainter& text, WorldPainter& world)
     : painter_(painter), text_(text), world_(world) {}
 
 bool UiPainter::rect_of(const GameObject& o, UiRect& rect) {
-    if (auto* image = o.find_component<UiImage>()) {
+    if (auto* image = o.find_component<ImageImpl>()) {
         rect = scaled(o, image->rect);
         return true;
     }
-    if (auto* text = o.find_component<UiText>()) {
+    if (auto* text = o.find_component<TextImpl>()) {
         rect = scaled(o, text->rect);
         return true;
     }
@@ -69,8 +69,8 @@ bool UiPainter::rect_of(const GameObject& o, UiRect& rect) {
     return false;
 }
 
-void UiPainter::draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed,
-                           float turn) {
+void UiPainter::draw_image(Engine& engine, const ImageImpl& image, const UiRect& rect, const Letterbox& box,
+                           bool pressed, float turn) {
     SDL_FRect r = box.to_window(rect);
     if (r.w <= 0 || r.h <= 0) return;
     Color color = image.color();
@@ -138,11 +138,11 @@ void UiPainter::draw(Engine& engine, const Letterbox& box) {
                 if (is_resume_method(h.method)) showed_pause_ = true;
         // The on-screen wheel turns with the player's drag, up to a quarter turn each way.
         float turn = InputMapper::control_of(o) == "wheel" ? engine.input().wheel() * 90.0f : 0.0f;
-        if (auto* image = o.find_component<UiImage>())
+        if (auto* image = o.find_component<ImageImpl>())
             draw_image(engine, *image, scaled(o, image->rect), box, pressed, turn);
         if (auto* map = o.find_component<MinimapImpl>())
             world_.draw_minimap(engine, *map, box.to_window(scaled(o, map->rect)));
-        if (auto* text = o.find_component<UiText>()) {
+        if (auto* text = o.find_component<TextImpl>()) {
             UiRect r = scaled(o, text->rect);
             float sy = r.h / std::max(text->rect.h, 1.0f);
             text_.draw(text->text(), box.to_window(r), text->size * box.scale * sy, text->color(), text->align);
@@ -172,7 +172,7 @@ GameObject* UiPainter::element_at(Engine& engine, const Letterbox& box, float x,
         if (!under_canvas(o)) return false;
         UiRect r;
         if (!rect_of(o, r) || !contains(r, rx, ry)) return false;
-        auto* image = o.find_component<UiImage>();
+        auto* image = o.find_component<ImageImpl>();
         bool visible_image = image && image->color().a > 0.01f;
         if (visible_image || o.find_component<Button>()) top = &o;
         return false;

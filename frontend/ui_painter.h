@@ -16,7 +16,7 @@ class GameObject;
 class Painter;
 class TextPainter;
 class WorldPainter;
-class UiImage;
+class ImageImpl;
 
 class UiPainter {
 public:
@@ -35,7 +35,7 @@ public:
     static bool rect_of(const GameObject& object, UiRect& rect);
 
 private:
-    void draw_image(Engine& engine, const UiImage& image, const UiRect& rect, const Letterbox& box, bool pressed,
+    void draw_image(Engine& engine, const ImageImpl& image, const UiRect& rect, const Letterbox& box, bool pressed,
                     float turn);
     void draw_key_help(const Letterbox& box);
 

@@ -26,7 +26,8 @@ namespace detail {
 GameObject* resolve_object(ObjectId id) noexcept;
 Component* resolve_component(ObjectId id, std::uint32_t index) noexcept;
 // Throws EngineError: "null handle: <type> of '<last known path>' used after it was destroyed".
-[[noreturn]] void null_handle(ObjectId id, std::string_view type_name);
+// `handle` is the Ref read through, so an error can name the field that holds it.
+[[noreturn]] void null_handle(ObjectId id, std::string_view type_name, const void* handle = nullptr);
 
 template <class T>
 constexpr std::string_view type_name_of() {
@@ -57,7 +58,7 @@ public:
     }
     T* operator->() const {
         T* p = get();
-        if (!p) detail::null_handle(id_, detail::type_name_of<T>());
+        if (!p) detail::null_handle(id_, detail::type_name_of<T>(), this);
         return p;
     }
     T& operator*() const { return *operator->(); }

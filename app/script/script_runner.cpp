@@ -91,7 +91,7 @@ void dump_component(JsonLine& j, const Component& c, const Assets& assets) {
     } else if (auto* source = dynamic_cast<const AudioSource*>(&c)) {
         type("AudioSource");
         j.key("enabled").value(source->enabled());
-    } else if (auto* player = dynamic_cast<const AnimationPlayer*>(&c)) {
+    } else if (auto* player = dynamic_cast<const AnimationImpl*>(&c)) {
         type("Animation");
         j.key("clip").value(player->current >= 0 ? assets.clip_name(player->current) : std::string());
     } else if (auto* animator = dynamic_cast<const Animator*>(&c)) {

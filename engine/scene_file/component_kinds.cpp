@@ -104,10 +104,12 @@ std::vector<ComponentKind> make_kinds() {
                          source.volume = d.number("volume", 1.0f);
                          source.set_enabled(d.boolean("enabled", true));
                      }});
-    kinds.push_back({"Animation", {{"clips", K::ClipList}}, prototype_of<AnimationPlayer>(),
+    kinds.push_back({"Animation",
+                     {{"clips", K::ClipList}},
+                     prototype_of<AnimationImpl>(),
                      [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
-                         auto& player = o.add_component<AnimationPlayer>();
+                         auto& player = o.add_component<AnimationImpl>();
                          if (d.has("clips"))
                              for (const auto& name : d.raw("clips"))
                                  player.add_clip(name.get<std::string>(), c.assets.find_clip(name.get<std::string>()));
@@ -137,9 +139,10 @@ std::vector<ComponentKind> make_kinds() {
                       {"fill_method", K::Choice, {"none", "horizontal", "vertical", "radial"}},
                       {"sprite", K::Sprite},
                       {"shape", K::Choice, {"rect", "round"}}},
-                     prototype_of<UiImage>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                     prototype_of<ImageImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
-                         auto& image = o.add_component<UiImage>();
+                         auto& image = o.add_component<ImageImpl>();
                          image.rect = d.rect("rect");
                          image.set_color(d.color("color"));
                          image.set_fill_amount(d.number("fill", 1.0f));
@@ -157,9 +160,10 @@ std::vector<ComponentKind> make_kinds() {
                       {"size", K::Number},
                       {"color", K::Color},
                       {"align", K::Choice, {"left", "center", "right"}}},
-                     prototype_of<UiText>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                     prototype_of<TextImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
-                         auto& text = o.add_component<UiText>();
+                         auto& text = o.add_component<TextImpl>();
                          text.rect = d.rect("rect");
                          text.set_text(d.string("text"));
                          text.size = d.number("size", 32.0f);

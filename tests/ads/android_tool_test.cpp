@@ -101,8 +101,9 @@ TEST_F(BridgeTest, ABadMessageIsAnErrorAndLeavesTheBridgeUsable) {
         SCOPED_TRACE(c.message);
         engine->trace().clear_recording();
         success(c.message);
-        // The whole text, as the error event carries it.
-        EXPECT_EQ(errors(), std::vector<std::string>{c.error});
+        // The whole text, as the error event carries it, after where it happened.
+        EXPECT_EQ(errors(), std::vector<std::string>{"AndroidObj: AndroidTool.AdSuccessCallBack (host message): " +
+                                                     std::string(c.error)});
         EXPECT_EQ(runs, 0);
     }
     success("1");

@@ -101,7 +101,7 @@ TEST(Trace, LinesAreJsonWithFrameAndTimesAndFollowTheFilter) {
     options.trace = &out;
     options.trace_events = {"fill", "log"};
     Engine engine(options);
-    auto& bar = create_object("Canvas")->add_component<UiImage>();
+    auto& bar = create_object("Canvas")->add_component<ImageImpl>();
     engine.run_frames(411);
     bar.set_fill_amount(0.1f);
     engine.trace().event(TraceEvent::Log).str("text", "say \"hi\"\n");

@@ -10,7 +10,7 @@ namespace {
 TEST(Components, FillIsClampedOnEveryWriteAndTracedOnlyWhenItChanges) {
     Rig rig;
     Ref<GameObject> bar = create_object("FuelBar");
-    auto& image = bar->add_component<UiImage>();
+    auto& image = bar->add_component<ImageImpl>();
     struct Case {
         float write;
         float expected;
@@ -47,7 +47,7 @@ TEST(Components, UnknownAnimatorParameterOrClipIsAnError) {
     EXPECT_THROW(animator.get_bool("Run"), EngineError);
 
     int door_anim = rig.engine->assets().add_clip("DoorAnim", ClipAsset{});
-    auto& player = kid->add_component<AnimationPlayer>();
+    auto& player = kid->add_component<AnimationImpl>();
     player.add_clip("DoorAnim", door_anim);
     player.play("DoorAnim");
     try {
@@ -68,9 +68,9 @@ TEST(Components, AClipMovesItsTracksOverGameTime) {
     int id = rig.engine->assets().add_clip("DoorAnim", open);
     Ref<GameObject> bus = create_object("Bus");
     Ref<GameObject> door = rig.engine->create_object("Door", bus);
-    auto& player = bus->add_component<AnimationPlayer>();
+    auto& player = bus->add_component<AnimationImpl>();
     player.add_clip("DoorAnim", id);
-    auto& meter = bus->add_component<UiImage>();
+    auto& meter = bus->add_component<ImageImpl>();
     player.play("DoorAnim");
     rig.engine->run_frames(30);  // half a second
     EXPECT_NEAR(door->local_rotation().yaw(), 45, 0.5);
@@ -92,7 +92,7 @@ TEST(Components, OnlyRealTimeClipsPlayWhileThePauseHoldsGameTime) {
         int id = rig.engine->assets().add_clip("ResumeDilougeAnim", clip);
         Ref<GameObject> dialog = create_object("Dialog");
         Ref<GameObject> panel = rig.engine->create_object("Panel", dialog, false);
-        auto& player = dialog->add_component<AnimationPlayer>();
+        auto& player = dialog->add_component<AnimationImpl>();
         player.add_clip("ResumeDilougeAnim", id);
         set_time_scale(0);
         player.play("ResumeDilougeAnim");
@@ -154,7 +154,7 @@ TEST(Components, OneShotsPlayOnlyFromAnEnabledSourceAndDisablingSilencesThem) {
 
 TEST(Components, TextIsTracedWhenItChanges) {
     Rig rig;
-    auto& text = create_object("Message")->add_component<UiText>();
+    auto& text = create_object("Message")->add_component<TextImpl>();
     text.set_text("12");
     text.set_text("12");
     text.set_text("OK");

@@ -6,7 +6,7 @@
 #include "engine/behaviour_registry.h"
 #include "engine/errors.h"
 
-namespace sr::test {
+namespace sr::tests {
 namespace {
 
 struct FirstBell : Behaviour {
@@ -49,4 +49,4 @@ TEST(BehaviourRegistry, AddingTheSameClassUnderItsNameAgainIsHarmless) {
 }
 
 }  // namespace
-}  // namespace sr::test
+}  // namespace sr::tests

@@ -24,8 +24,8 @@ EnginePtr open_timer(int minutes, int seconds, bool check = true) {
         t.minutes = minutes;
         t.seconds = seconds;
         t.check = check;
-        t.timeBar = ref_to(bar->add_component<UiImage>());
-        t.timeText = ref_to(text->add_component<UiText>());
+        t.timeBar = ref_to(bar->add_component<ImageImpl>());
+        t.timeText = ref_to(text->add_component<TextImpl>());
     }));
     e->open_scene("Zorv City");
     return e;
@@ -160,7 +160,7 @@ EnginePtr open_counter(float minutes, float seconds) {
         Ref<GameObject> o = s.create_object("Counter");
         Ref<GameObject> dialog = s.create_object("TimesUp", {}, false);
         auto& c = o->add_component<TimeCounter>();
-        c.TimerText = ref_to(o->add_component<UiText>());
+        c.TimerText = ref_to(o->add_component<TextImpl>());
         c.Minutes = minutes;
         c.Seconds = seconds;
         c.TimesUpDialog = dialog;

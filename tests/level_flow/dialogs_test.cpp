@@ -33,7 +33,7 @@ EnginePtr open_game_controller(float health = 1.0f, bool with_pause_child = true
         s.create_object("RateUs", dialogs, true);
         Ref<GameObject> loading = s.create_object("Loading", {}, false);
         Ref<GameObject> bar = s.create_object("Health");
-        auto& image = bar->add_component<UiImage>();
+        auto& image = bar->add_component<ImageImpl>();
         image.set_fill_amount(health);
         auto& gc = s.create_object("Game")->add_component<GameController>();
         gc.Dialogs = dialogs;
@@ -214,7 +214,7 @@ EnginePtr open_revive_offer() {
         Ref<GameObject> no_video = s.create_object("NoVideo");
         Ref<GameObject> rewarded = s.create_object("Rewarded");
         Ref<GameObject> offer = s.create_object("ReviveCountdown");
-        offer->add_component<UiImage>();
+        offer->add_component<ImageImpl>();
         offer->add_component<AnimatorImpl>();
         auto& f = offer->add_component<AnimFunc>();
         f.NoVideoAvailableDialogue = no_video;

@@ -100,7 +100,7 @@ TEST(FuelGauge, RefillsToFullThenSwitchesTheZoneOffFreesTheVehicleAndDrainsAgain
 EnginePtr open_with_damage_bar(float fill) {
     auto e = make_engine(with_extra([fill](Engine& s) {
         Ref<GameObject> bar = s.create_object("HealthBar");
-        auto& image = bar->add_component<UiImage>();
+        auto& image = bar->add_component<ImageImpl>();
         image.set_fill_amount(fill);
         s.find("Bus")->add_component<HealthController>().HealthBar = ref_to(image);
         s.create_object("Wall")->add_component<BoxCollider>();

@@ -227,7 +227,7 @@ TEST(LevelFlow, EveryLevelTypesItsOwnObjectiveExactly) {
 TEST(LevelFlow, TheReviveOfferLetsTimeRunBeforeItsOtherSteps) {
     auto e = make_engine(with_extra([](Engine& s) {
         Ref<GameObject> offer = s.create_object("Offer");
-        offer->add_component<UiImage>().set_fill_amount(1.0f);
+        offer->add_component<ImageImpl>().set_fill_amount(1.0f);
         offer->add_component<AnimatorImpl>();
         auto& f = offer->add_component<AnimFunc>();
         f.NoVideoAvailableDialogue = s.create_object("NoVideo");

@@ -27,7 +27,7 @@ Ref<GameObject> object(Engine& e, std::string name, Ref<GameObject> parent = {},
 void add_player(Engine& e, Ref<GameObject> o, std::string_view clip) {
     int id = e.assets().find_clip(clip);
     if (id < 0) id = e.assets().add_clip(std::string(clip), ClipAsset{});
-    o->add_component<AnimationPlayer>().add_clip(std::string(clip), id);
+    o->add_component<AnimationImpl>().add_clip(std::string(clip), id);
 }
 
 void build(Engine& e, const LevelSceneOptions& options) {
@@ -74,13 +74,13 @@ void build(Engine& e, const LevelSceneOptions& options) {
     Ref<GameObject> box = object(e, "MessageBox", canvas, false);
     box->add_component<AudioSourceImpl>();
     Ref<GameObject> text_object = object(e, "MessageText", canvas);
-    auto& text = text_object->add_component<UiText>();
+    auto& text = text_object->add_component<TextImpl>();
     text.set_text(options.message_text);
     Ref<GameObject> back = object(e, "MessageBack", canvas);
     add_player(e, back, "BackAnim");
     Ref<GameObject> mask = object(e, "Mask", canvas, false);
     Ref<GameObject> fuel = object(e, "FuelBar", canvas);
-    auto& gauge = fuel->add_component<UiImage>();
+    auto& gauge = fuel->add_component<ImageImpl>();
     fuel->add_component<Image_Timer>().Fuel_Filler = ref_to(static_cast<Image&>(gauge));
 
     auto manager = [&](const char* name, Ref<GameObject> vehicle, bool active) {

@@ -56,8 +56,8 @@ protected:
         Mesh found = engine.assets().find_mesh(name);
         return found.valid() ? found : engine.assets().add_mesh(name, MeshAsset{});
     }
-    AnimationPlayer& animation(Ref<GameObject> object, std::initializer_list<const char*> clips) {
-        auto& player = object->add_component<AnimationPlayer>();
+    AnimationImpl& animation(Ref<GameObject> object, std::initializer_list<const char*> clips) {
+        auto& player = object->add_component<AnimationImpl>();
         for (const char* clip : clips) {
             int id = engine.assets().find_clip(clip);
             if (id < 0) id = engine.assets().add_clip(clip, ClipAsset{});

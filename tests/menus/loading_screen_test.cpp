@@ -20,9 +20,9 @@ protected:
         main_camera_object();
         Ref<GameObject> canvas = make("Canvas");
         Ref<GameObject> text = make("Percent", canvas);
-        text->add_component<UiText>();
+        text->add_component<TextImpl>();
         Ref<GameObject> bar = make("Bar", canvas);
-        bar->add_component<UiImage>().set_fill_amount(0.0f);
+        bar->add_component<ImageImpl>().set_fill_amount(0.0f);
         auto& loading = add<AsyncLoadScene>(make("Loader"));
         loading.loadingText = text->get_component<Text>();
         loading.progressBar = bar->get_component<Image>();

@@ -87,7 +87,7 @@ private:
         std::vector<Ref<GameObject>> items;
         for (int no = 1; no <= s.items; ++no) {
             Ref<GameObject> item = make("Item" + std::to_string(no), canvas);
-            item->add_component<UiImage>().set_color(authored);
+            item->add_component<ImageImpl>().set_color(authored);
             make("Lock", item);
             bind(item, screen, s.cls, s.handler, std::to_string(no));
             items.push_back(item);

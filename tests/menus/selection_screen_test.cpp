@@ -226,10 +226,12 @@ TEST_F(SelectionFixture, ItemNumberThatNamesNoItemIsAnError) {
     for (Bad bad : {Bad{"9", "LevelSelection.OnLevelSelect: there is no item 9 (the list holds 8)"},
                     Bad{"0", "LevelSelection.OnLevelSelect: there is no item 0 (the list holds 8)"},
                     Bad{"two", "LevelSelection.OnLevelSelect: the argument \"two\" is not a whole number"}}) {
-        Ref<GameObject> button = make(std::string("Bad") + bad.arg);
+        const std::string button_name = std::string("Bad") + bad.arg;
+        Ref<GameObject> button = make(button_name);
         bind(button, engine.find("Screen"), "LevelSelection", "OnLevelSelect", bad.arg);
         engine.click(button);
-        EXPECT_EQ(count("error", {{"text", bad.message}}), 1) << bad.arg;
+        const std::string where = "Screen: LevelSelection.OnLevelSelect (button " + button_name + "): ";
+        EXPECT_EQ(count("error", {{"text", where + bad.message}}), 1) << bad.arg;
     }
     EXPECT_EQ(count("store", {{"key", "LevelNo"}}), 0);
     EXPECT_EQ(count("load"), 0);

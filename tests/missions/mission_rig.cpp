@@ -34,8 +34,8 @@ T& add_behaviour(Engine& e, Ref<GameObject> object, const char* class_name) {
     return static_cast<T&>(e.world().add_behaviour(*object, *info));
 }
 
-AnimationPlayer& player(Engine& e, Ref<GameObject> object, std::initializer_list<const char*> clips) {
-    auto& p = object->add_component<AnimationPlayer>();
+AnimationImpl& player(Engine& e, Ref<GameObject> object, std::initializer_list<const char*> clips) {
+    auto& p = object->add_component<AnimationImpl>();
     for (const char* clip : clips) p.add_clip(clip, e.assets().find_clip(clip));
     return p;
 }
@@ -54,8 +54,8 @@ Ref<GameObject> plain(Engine& e, std::string name, bool active = false) {
     return e.create_object(std::move(name), {}, active);
 }
 
-UiImage& image(Ref<GameObject> object, float fill) {
-    auto& img = object->add_component<UiImage>();
+ImageImpl& image(Ref<GameObject> object, float fill) {
+    auto& img = object->add_component<ImageImpl>();
     img.set_fill_amount(fill);
     return img;
 }
@@ -188,7 +188,7 @@ void MissionRig::build(Engine& e) {
 
     // The level flow the controllers report to.
     Ref<GameObject> gauge = plain(e, "FuelGauge", true);
-    UiImage& fuel = image(gauge, options_.fuel);
+    ImageImpl& fuel = image(gauge, options_.fuel);
     add_behaviour<Image_Timer>(e, gauge, "Image_Timer").Fuel_Filler = ref_to(fuel);
     Ref<GameObject> manager_object = plain(e, "LevelManager", true);
     manager_object->add_component<AudioSourceImpl>();

@@ -58,7 +58,7 @@ TEST_F(SceneLoadTest, ValidSceneLoadsWithEveryFieldFilled) {
     Ref<GameObject> door = engine.find("Door");
     EXPECT_NEAR(door->rotation().yaw(), 90.0f, 1e-4);
     EXPECT_EQ(door->position(), (Vec3{1, 0, 2}));
-    EXPECT_TRUE(door->find_component<AnimationPlayer>()->has_clip("DoorAnim"));
+    EXPECT_TRUE(door->find_component<AnimationImpl>()->has_clip("DoorAnim"));
     EXPECT_FALSE(engine.find("Manager/Right")->active_self());
 
     engine.run_frame();

@@ -41,10 +41,10 @@ TEST(Captions, FitTheirButtonsOnOneLineAtEveryWindowSize) {
          {"Main_Menu", "Loading", "LevelSelection_sir", "CarSelect", "SkySelect", "WeatherSelect", "Zorv City"}) {
         rig.engine->open_scene(scene);
         rig.engine->world().for_each_object([&](GameObject& button) {
-            auto* image = button.find_component<UiImage>();
+            auto* image = button.find_component<ImageImpl>();
             if (!button.find_component<Button>() || !image) return;
             Ref<GameObject> caption = button.find_child("Caption");
-            auto* t = caption ? caption->find_component<UiText>() : nullptr;
+            auto* t = caption ? caption->find_component<TextImpl>() : nullptr;
             if (!t || t->text().empty()) return;
             const UiRect& r = image->rect;
             for (auto [w, h] : {std::pair{1280, 720}, std::pair{900, 900}, std::pair{1600, 500}}) {
@@ -85,20 +85,20 @@ TEST(Captions, HudWordsSitOnABacking) {
     GameRig rig({{"LevelNo", 1}, {"CarNo", 7}});
     rig.engine->open_scene("Zorv City");
     GameObject& hud = rig.object("Canvas/HUD");
-    std::vector<const UiImage*> drawn_before;
+    std::vector<const ImageImpl*> drawn_before;
     int words = 0;
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (auto* t = o.find_component<UiText>(); t && !t->text().empty()) {
+        if (auto* t = o.find_component<TextImpl>(); t && !t->text().empty()) {
             ++words;
             const UiRect& r = t->rect;
-            bool backed = std::any_of(drawn_before.begin(), drawn_before.end(), [&](const UiImage* b) {
+            bool backed = std::any_of(drawn_before.begin(), drawn_before.end(), [&](const ImageImpl* b) {
                 Color c = b->color();
                 return c.a >= 0.6f && c.r + c.g + c.b < 0.9f && b->rect.x <= r.x && b->rect.y <= r.y &&
                        b->rect.x + b->rect.w >= r.x + r.w && b->rect.y + b->rect.h >= r.y + r.h;
             });
             EXPECT_TRUE(backed) << o.path() << " \"" << t->text() << "\" has nothing under it";
         }
-        if (auto* i = o.find_component<UiImage>()) drawn_before.push_back(i);
+        if (auto* i = o.find_component<ImageImpl>()) drawn_before.push_back(i);
         for (const Ref<GameObject>& child : o.children()) visit(*child);
     };
     visit(hud);

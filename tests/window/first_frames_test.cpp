@@ -44,8 +44,8 @@ protected:
     void show() {
         const std::string scene = game.engine->active_scene_name();
         if (scene == "Loading") {
-            loading.push_back({game.object("Canvas/LoadingText").find_component<UiText>()->text(),
-                               game.object("Canvas/ProgressBar").find_component<UiImage>()->fill_amount()});
+            loading.push_back({game.object("Canvas/LoadingText").find_component<TextImpl>()->text(),
+                               game.object("Canvas/ProgressBar").find_component<ImageImpl>()->fill_amount()});
         } else if (scene == "LevelSelection_sir" && !selection_drawn) {
             selection_drawn = true;
             game.render();
@@ -56,7 +56,7 @@ protected:
     bool lock_drawn(int level) {
         std::string item = "Canvas/Items/Level" + std::to_string(level);
         UiRect lock = game.rect(item + "/Lock");
-        Color lock_color = game.object(item + "/Lock").find_component<UiImage>()->color();
+        Color lock_color = game.object(item + "/Lock").find_component<ImageImpl>()->color();
         return near(game.at(lock.x + lock.w / 2, lock.y + lock.h * 0.8f), lock_color);
     }
 };

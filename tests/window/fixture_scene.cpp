@@ -36,9 +36,9 @@ void register_classes() {
     (void)done;
 }
 
-UiImage& image(Engine& e, const std::string& name, Ref<GameObject> parent, UiRect rect, Color color) {
+ImageImpl& image(Engine& e, const std::string& name, Ref<GameObject> parent, UiRect rect, Color color) {
     Ref<GameObject> o = e.create_object(name, parent);
-    auto& img = o->add_component<UiImage>();
+    auto& img = o->add_component<ImageImpl>();
     img.rect = rect;
     img.set_color(color);
     return img;
@@ -114,7 +114,7 @@ Fixture::Fixture() {
         image(e, "Meter", canvas, UiRect{100, 100, 400, 40}, meter_green).fill_method = FillMethod::Horizontal;
         image(e, "MessageBox", canvas, UiRect{460, 700, 1000, 200}, panel_blue);
         Ref<GameObject> message = e.create_object("Message", e.find("Canvas/MessageBox"));
-        auto& text = message->add_component<UiText>();
+        auto& text = message->add_component<TextImpl>();
         text.rect = UiRect{480, 720, 960, 160};
         text.size = 64;
         text.set_color(Color{1, 1, 1, 1});
@@ -143,7 +143,7 @@ Fixture::Fixture() {
         // A clear overlay over the whole screen (a faded-out fade) must not swallow taps.
         image(e, "Clear", canvas, UiRect{0, 0, 1920, 1080}, Color{0, 0, 0, 0});
         Ref<GameObject> hidden = e.create_object("Hidden", canvas, false);
-        auto& cover = hidden->add_component<UiImage>();
+        auto& cover = hidden->add_component<ImageImpl>();
         cover.rect = UiRect{0, 0, 1920, 1080};
         cover.set_color(Color{0, 0, 0, 1});
     });

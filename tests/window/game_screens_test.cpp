@@ -14,7 +14,7 @@ namespace {
 const Color white{1, 1, 1, 1};
 
 Color image_color(GameRig& game, const std::string& path) {
-    return game.object(path).find_component<UiImage>()->color();
+    return game.object(path).find_component<ImageImpl>()->color();
 }
 
 TEST(GameScreens, MainMenuShowsItsButtonsWithCaptions) {
@@ -26,7 +26,8 @@ TEST(GameScreens, MainMenuShowsItsButtonsWithCaptions) {
     EXPECT_TRUE(near(game.at(play.x + play.w * 0.1f, play.y + play.h / 2), image_color(game, "Canvas/PlayButton")));
     EXPECT_TRUE(near(game.at(100, 300), image_color(game, "Canvas/Background")));
     // The caption is drawn over the button, not under it.
-    EXPECT_GT(game.count(play, game.object("Canvas/PlayButton/Caption").find_component<UiText>()->color(), 0.15f), 50);
+    EXPECT_GT(game.count(play, game.object("Canvas/PlayButton/Caption").find_component<TextImpl>()->color(), 0.15f),
+              50);
 }
 
 TEST(GameScreens, LevelSelectionShowsLocksOnTheClosedLevelsOnly) {
@@ -58,7 +59,8 @@ protected:
     void SetUp() override {
         game.engine->open_scene("Zorv City");
         // The objective is typed letter by letter; wait until all of it stands.
-        game.engine->run_until([&] { return game.object(message).find_component<UiText>()->text() == objective; }, 30);
+        game.engine->run_until([&] { return game.object(message).find_component<TextImpl>()->text() == objective; },
+                               30);
     }
     void dismiss_message() {
         game.engine->click(game.object("Canvas/BusMessage/Back/Ok").ref());
@@ -72,7 +74,7 @@ protected:
 
 TEST_F(LevelFour, ObjectiveIsTypedInChineseInsideTheMessageBox) {
     game.render();
-    ASSERT_EQ(game.object(message).find_component<UiText>()->text(), objective);
+    ASSERT_EQ(game.object(message).find_component<TextImpl>()->text(), objective);
     UiRect text = game.rect(message);
     EXPECT_GT(game.count(text, white, 0.15f), 400);
     // The box's panel stands behind the text.

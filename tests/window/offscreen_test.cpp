@@ -38,7 +38,7 @@ TEST_F(Offscreen, TheBusUnderTheCameraShowsItsColour) {
 }
 
 TEST_F(Offscreen, MeterFillsFromTheLeftByItsAmount) {
-    fixture.object("Canvas/Meter").find_component<UiImage>()->set_fill_amount(0.5f);
+    fixture.object("Canvas/Meter").find_component<ImageImpl>()->set_fill_amount(0.5f);
     offscreen.render(*fixture.engine);
     EXPECT_TRUE(near(at(150, 120), meter_green));
     EXPECT_TRUE(near(at(290, 120), meter_green));
@@ -57,7 +57,7 @@ TEST_F(Offscreen, ChineseTextDrawsInsideTheMessageBox) {
     offscreen.render(*fixture.engine);
     int with_text = count_text_pixels();
     EXPECT_TRUE(near(at(470, 710), panel_blue));
-    fixture.object("Canvas/MessageBox/Message").find_component<UiText>()->set_text("");
+    fixture.object("Canvas/MessageBox/Message").find_component<TextImpl>()->set_text("");
     offscreen.render(*fixture.engine);
     EXPECT_EQ(count_text_pixels(), 0);
     // Nine characters at 64 px: hundreds of glyph pixels, not a stray one.

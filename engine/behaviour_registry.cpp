@@ -15,14 +15,16 @@ public:
 
     const std::string& class_name() const override { return info_.name; }
     void add_field(const char* name, FieldType type, std::function<void*(Behaviour&)> address) override {
-        info_.fields.push_back(FieldInfo{name, type, std::move(address)});
+        info_.fields.push_back(FieldInfo{.name = name, .type = type, .address = std::move(address)});
     }
     void set_optional(std::string_view field_name) override { find(field_name).optional = true; }
     void set_min_length(std::string_view field_name, int length) override { find(field_name).min_length = length; }
     void add_method(const char* name, Argument argument,
                     std::function<void(Behaviour&, const std::string&)> call) override {
-        info_.methods.push_back(
-            MethodInfo{name, argument != Argument::None, argument == Argument::Int, std::move(call)});
+        info_.methods.push_back(MethodInfo{.name = name,
+                                           .takes_string = argument != Argument::None,
+                                           .takes_int = argument == Argument::Int,
+                                           .call = std::move(call)});
     }
     void add_need(Need need) override { info_.needs.push_back(std::move(need)); }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-rel
-# -O2: gcc 12 at -O3 reports a false -Wrestrict inside std::string, and warnings are errors.
+# -O2: the flags the figures in BENCHMARKS.md were measured with.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCHOOLRUN_WERROR=ON "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target sr_bench schoolrun >/dev/null
 bench="$build/bench/sr_bench"

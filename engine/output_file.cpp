@@ -76,7 +76,11 @@ OutputFile::OutputFile(fs::path target) : target_(std::move(target)) {
     fs::path real = fs::exists(status) ? fs::canonical(target_, ec) : target_;
     if (ec) real = target_;
     fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
-    std::string pattern = (folder / ("." + real.filename().string() + ".tmp-XXXXXX")).string();
+    // Appended, not "." + name: gcc 12 warns a false -Wrestrict on the sum at -O3.
+    std::string hidden_name = ".";
+    hidden_name += real.filename().string();
+    hidden_name += ".tmp-XXXXXX";
+    std::string pattern = (folder / hidden_name).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw OutputError(target_.string() + ": cannot be written in " + folder.string() + ": " + reason());
     ::close(fd);

@@ -190,7 +190,7 @@ private:
 // Where each logic folder's register function adds its behaviour classes by name.
 // Registration is explicit, so nothing depends on static initialisation order. Adding the
 // same class under the same name again does nothing; a name already taken by another class,
-// or a second name for a class, is an engine error naming both.
+// or a second name for a class, is an engine error naming the class name.
 class BehaviourRegistrar {
 public:
     template <class T>

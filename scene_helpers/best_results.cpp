@@ -14,7 +14,11 @@ namespace {
 const Color star_lit{1.0f, 0.78f, 0.1f, 1.0f};
 const Color star_dim{0.3f, 0.3f, 0.34f, 0.45f};
 
-std::string two_digits(std::int32_t n) { return (n <= 9 ? "0" : "") + std::to_string(n); }
+// Built by appending to a fresh string: gcc 12 warns a false -Wrestrict on "0" + std::string.
+std::string two_digits(std::int32_t n) {
+    std::string digits = std::to_string(n);
+    return n <= 9 ? std::string(1, '0').append(digits) : digits;
+}
 std::string clock_text(std::int32_t seconds) { return two_digits(seconds / 60) + ":" + two_digits(seconds % 60); }
 
 }  // namespace

@@ -22,7 +22,10 @@ inline std::filesystem::path schoolrun_program() {
 
 inline ProgramRun run_schoolrun(const std::string& arguments) {
     ProgramRun r;
-    std::string cmd = "\"" + schoolrun_program().string() + "\" " + arguments + " 2>&1";
+    // Appended, not "\"" + path: gcc 12 warns a false -Wrestrict on the sum at -O3.
+    std::string cmd = "\"";
+    cmd += schoolrun_program().string();
+    cmd += "\" " + arguments + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};

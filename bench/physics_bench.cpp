@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/b2_timer.h>
 
-#include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/colliders.h"
@@ -49,11 +48,9 @@ void physics_step(benchmark::State& state, bool held_in_zone) {
     engine.open_scene("City");
     engine.input().set_key("up", true);
     engine.input().set_key("right", true);
-    sr::World& world = engine.world();
-    sr::PhysicsSystem& physics = engine.physics();
-    for (int i = 0; i < 50; ++i) physics.fixed_step(world, sr::Clock::fixed_step_ns);  // bodies made, moving
-    for (auto _ : state) physics.fixed_step(world, sr::Clock::fixed_step_ns);
-    state.counters["overlaps"] = static_cast<double>(physics.overlap_count());
+    for (int i = 0; i < 50; ++i) engine.simulate_fixed_step();  // bodies made, moving
+    for (auto _ : state) engine.simulate_fixed_step();
+    state.counters["overlaps"] = static_cast<double>(engine.physics().overlap_count());
 }
 
 void BM_PhysicsStepDriving(benchmark::State& state) { physics_step(state, false); }

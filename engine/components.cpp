@@ -165,8 +165,8 @@ void AnimatorImpl::advance_walk(float game_seconds) {
         float dist = std::sqrt(dx * dx + dz * dz);
         if (dist > 0.0f) {
             // Walkers face where they are going.
-            r = Quat::from_yaw(static_cast<float>(std::atan2(static_cast<double>(dx), static_cast<double>(dz)) * 180.0 /
-                                                  3.14159265358979323846));
+            r = Quat::from_yaw(
+                static_cast<float>(rad_to_deg_stepwise(std::atan2(static_cast<double>(dx), static_cast<double>(dz)))));
         }
         if (dist <= budget) {
             p.x = walk.points[walk.next].first;

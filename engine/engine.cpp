@@ -18,6 +18,7 @@
 #include "engine/scheduler.h"
 #include "engine/store/progress_store.h"
 #include "engine/trace.h"
+#include "engine/vehicle/vehicle_system.h"
 #include "engine/world.h"
 
 namespace sr {
@@ -32,6 +33,7 @@ struct Engine::State {
           host(options.ads),
           world(trace),
           physics(world),
+          vehicles(world, physics),
           playback(world),
           routines(world, clock, [this](std::uint32_t id) {
               const SceneManager::Operation* op = scenes.operation(id);
@@ -47,6 +49,7 @@ struct Engine::State {
     DesktopHost host;
     World world;
     PhysicsSystem physics;
+    VehicleSystem vehicles;
     Playback playback;
     Scheduler scheduler;
     RoutineRunner routines;
@@ -127,6 +130,7 @@ void Engine::switch_scene(const std::string& scene) {
     s.scheduler.lapse();
     s.routines.lapse();
     s.physics.scene_changed(s.world);
+    s.vehicles.scene_changed(s.world);
     s.world.begin_build();
     try {
         s.scenes.builder(scene)(*this);
@@ -198,7 +202,7 @@ void Engine::step_frame(std::optional<std::int64_t> real_ns) {
     while (c.scale > 0.0f && c.fixed_accumulator_ns >= Clock::fixed_step_ns) {
         c.fixed_accumulator_ns -= Clock::fixed_step_ns;
         s.world.run_fixed_updates();
-        s.physics.fixed_step(s.world, Clock::fixed_step_ns);
+        simulate_fixed_step();
     }
     // 4. Frame hooks.
     s.world.run_updates();
@@ -219,6 +223,15 @@ void Engine::finish_frame() {
     s.frame_open = false;
     // A requested scene replaces the open one after the frame has been shown.
     if (auto scene = s.scenes.take_due_switch()) switch_scene(*scene);
+}
+
+void Engine::simulate_fixed_step() {
+    State& s = *state_;
+    float dt = static_cast<float>(Clock::fixed_step_ns) / 1e9f;
+    s.physics.sync(s.world);
+    s.vehicles.drive(s.input, dt);
+    s.physics.step(s.world, dt);
+    s.vehicles.follow_cameras(dt);
 }
 
 void Engine::set_frame_observer(std::function<void(Engine&)> observer) { state_->frame_observer = std::move(observer); }

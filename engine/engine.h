@@ -82,6 +82,10 @@ public:
     void step_frame(std::optional<std::int64_t> real_ns = std::nullopt);
     void finish_frame();
     void run_frames(int count);
+    // One fixed step of the simulation alone, as a frame runs it after the fixed-step hooks:
+    // physics takes in the world's changes, the vehicles drive, physics steps and delivers its
+    // contacts, the chase cameras follow. For benchmarks of the physics.
+    void simulate_fixed_step();
     // Runs frames until the condition holds (checked before each frame); false after max_seconds of real time.
     bool run_until(const std::function<bool()>& condition, float max_seconds);
     std::int64_t frame() const;  // frames since the run began

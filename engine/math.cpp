@@ -5,9 +5,8 @@
 namespace sr {
 
 namespace {
-constexpr double deg = 3.14159265358979323846 / 180.0;
 Quat axis_angle(double ax, double ay, double az, double degrees) {
-    double h = degrees * deg * 0.5, s = std::sin(h);
+    double h = deg_to_rad(degrees) * 0.5, s = std::sin(h);
     return Quat{static_cast<float>(ax * s), static_cast<float>(ay * s), static_cast<float>(az * s),
                 static_cast<float>(std::cos(h))};
 }
@@ -22,7 +21,7 @@ float Quat::yaw() const {
     // The heading of the rotated forward axis (+z) in the ground plane, clockwise seen from above.
     Vec3 f = rotate(Vec3{0, 0, 1});
     if (f.x == 0.0f && f.z == 0.0f) return 0.0f;
-    double a = std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)) / deg;
+    double a = rad_to_deg(std::atan2(static_cast<double>(f.x), static_cast<double>(f.z)));
     if (a <= -180.0) a += 360.0;
     return static_cast<float>(a);
 }

@@ -12,8 +12,6 @@ namespace sr {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
-
 SDL_Color to_sdl(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace sr {
 
 namespace {
 
-constexpr double two_pi = 6.283185307179586;
+constexpr double two_pi = 2.0 * pi_double;
 constexpr double edge_seconds = 0.004;
 
 struct Segment {

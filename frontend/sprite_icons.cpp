@@ -5,11 +5,11 @@
 #include <functional>
 #include <map>
 
+#include "platform/math.h"
+
 namespace sr {
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 // Every icon is drawn in a unit square (0..1, y down), mapped into the box's centred square.
 // A turned icon (the steering wheel) turns every point about the square's centre.
@@ -265,7 +265,7 @@ bool draw_icon(Painter& painter, std::string_view shape, SDL_FRect box, Color co
     auto it = icons().find(shape);
     if (it == icons().end()) return false;
     float s = std::min(box.w, box.h);
-    float a = turn_degrees * pi / 180.0f;
+    float a = deg_to_rad_stepwise(turn_degrees);
     Unit u{.p = painter,
            .x0 = box.x + (box.w - s) / 2,
            .y0 = box.y + (box.h - s) / 2,

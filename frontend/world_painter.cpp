@@ -22,7 +22,6 @@ namespace sr {
 
 namespace {
 
-constexpr float pi = 3.14159265358979f;
 const Color default_ground{0.42f, 0.55f, 0.36f, 1.0f};
 const Color glass{0.18f, 0.26f, 0.38f, 1.0f};
 const Color tyre{0.08f, 0.08f, 0.08f, 1.0f};

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math.h"
+
 namespace sr::autoplay {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDecel = 3.5f;      // metres per second squared the driver plans to brake with
 constexpr float kArrival = 4.5f;    // speed at the goal, where the zone takes the vehicle
 constexpr float kSearchAhead = 40;  // metres ahead the closest point is looked for
@@ -70,7 +71,7 @@ float RouteDriver::speed_limit(float along) const {
         float angle = std::acos(c);
         if (angle < 0.35f) continue;
         // Sharper turns are taken slower; a right-angle turn at the corner speed.
-        float v_corner = corner_speed_ * std::clamp(1.6f - angle / kPi * 1.2f, 0.6f, 1.4f);
+        float v_corner = corner_speed_ * std::clamp(1.6f - angle / pi * 1.2f, 0.6f, 1.4f);
         limit = std::min(limit, std::sqrt(v_corner * v_corner + 2 * kDecel * std::max(0.0f, ahead)));
     }
     float to_goal = goal_along_ - along;
@@ -108,7 +109,7 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     float lookahead = std::clamp(0.8f * v + 4.0f + 0.25f * limits_.length, 6.0f, 16.0f);
     Point aim = point_at(along_ + lookahead);
     Point d = sub(aim, state.position);
-    float yaw = state.yaw_deg * kPi / 180.0f;
+    float yaw = deg_to_rad_stepwise(state.yaw_deg);
     Point forward{std::sin(yaw), std::cos(yaw)};
     Point right{std::cos(yaw), -std::sin(yaw)};
     float lateral = dot(d, right);
@@ -116,7 +117,7 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     float curvature = 2.0f * lateral / dist2;                          // positive: turn right
     if (dot(d, forward) < 0) curvature = lateral >= 0 ? 0.5f : -0.5f;  // aim behind: turn hard
     float factor = std::clamp(v / (limits_.max_speed / 3.0f), 0.05f, 1.0f);
-    float max_omega = limits_.turn_rate_deg * kPi / 180.0f * factor;
+    float max_omega = deg_to_rad_stepwise(limits_.turn_rate_deg) * factor;
     float omega = std::max(v, 1.0f) * curvature;
     cmd.wheel = std::clamp(omega / max_omega, -1.0f, 1.0f);
 

@@ -8,22 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/physics/colliders.h"
-#include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 
 namespace sr {
 
 namespace {
 
-constexpr float deg_to_rad = b2_pi / 180.0f;
+static_assert(pi == b2_pi, "the engine and Box2D share one pi");
 constexpr float min_half_extent = 0.005f;  // Box2D needs a polygon with some area
 
 // Engine pose (x/z plane, yaw clockwise from north) to Box2D (x/y, angle counter-clockwise).
 b2Transform to_b2(Vec3 position, Quat rotation) {
-    return b2Transform(b2Vec2(position.x, position.z), b2Rot(-rotation.yaw() * deg_to_rad));
+    return b2Transform(b2Vec2(position.x, position.z), b2Rot(deg_to_rad(-rotation.yaw())));
 }
 
 // An object in the chain of something physical: a collider's or a body's object, or an
@@ -55,7 +53,6 @@ struct BodyRec {
     int node = -1;
     b2Body* body = nullptr;
     bool kinematic = false;  // what the Box2D body was made
-    bool vehicle = false;
     bool queued = false;  // on the list of bodies to look at in the next step
 };
 
@@ -94,11 +91,6 @@ struct PairKey {
 struct Pair {
     int trigger = -1;
     int other = -1;
-};
-
-struct VehicleRec {
-    VehicleDrive* drive = nullptr;
-    int body = -1;  // -1 until a rigid body on the same object carries it
 };
 
 // A fixture names its collider record by index (plus one, so that 0 is no record).
@@ -162,11 +154,9 @@ struct PhysicsSystem::State : WorldListener {
     std::vector<int> free_colliders;
     std::vector<int> body_order;              // live body records in scene order
     std::vector<int> carried;                 // colliders carried by bodies (the ones that move), scene order
-    std::vector<VehicleRec> vehicles;         // scene order
-    std::vector<ChaseCameraImpl*> cameras;    // scene order
-    std::vector<OnScreenControls*> controls;  // scene order
     std::vector<b2Body*> gone_bodies;         // their objects went; destroyed next step
     bool box2d_changed = false;               // fixtures or bodies came or went since Box2D last stepped
+    BodyTuning body_tuning;
 
     // What the next step looks at.
     std::vector<int> dirty_nodes;
@@ -251,7 +241,7 @@ struct PhysicsSystem::State : WorldListener {
     void set_carrier(int c, int carrier);
     void recarry_below(int n);
 
-    enum class Part { None, Body, Collider, Vehicle, Camera, Controls };
+    enum class Part { None, Body, Collider };
     KindCache<Part> parts;
     Part part_of(const Component& component);
 
@@ -270,12 +260,20 @@ struct PhysicsSystem::State : WorldListener {
     void update_nodes();
     void mark_subtree(int i);
     void sync_bodies();
+    void destroy_body(int index);
+    void make_body(int index);
+    void update_body(int index);
     void sync_colliders();
+    void sync_carried_collider(int index, bool set_up);
+    void sync_static_collider(int index, bool set_up);
     void make_shape(ColliderRec& c);
     void make_fixture(int index);
     void pull_poses(World& w);
     void find_overlaps();
     void deliver(World& w);
+    void deliver_overlaps(World& w);
+    void deliver_collision_begins(World& w);
+    void hand_to_both(World& w, int a, int b, void (World::*dispatch)(GameObject&, Collider&));
     void end_step();
     void reset();
 
@@ -320,9 +318,6 @@ void PhysicsSystem::State::reset() {
     free_colliders.clear();
     body_order.clear();
     carried.clear();
-    vehicles.clear();
-    cameras.clear();
-    controls.clear();
     gone_bodies.clear();
     dirty_nodes.clear();
     queued_bodies.clear();
@@ -369,9 +364,6 @@ PhysicsSystem::State::Part PhysicsSystem::State::part_of(const Component& compon
     return parts.of(component, [](const Component& c) {
         if (dynamic_cast<const RigidBody*>(&c)) return Part::Body;
         if (dynamic_cast<const Collider*>(&c)) return Part::Collider;
-        if (dynamic_cast<const VehicleDrive*>(&c)) return Part::Vehicle;
-        if (dynamic_cast<const ChaseCameraImpl*>(&c)) return Part::Camera;
-        if (dynamic_cast<const OnScreenControls*>(&c)) return Part::Controls;
         return Part::None;
     });
 }
@@ -388,11 +380,6 @@ void PhysicsSystem::State::component_added(Component& component) {
         rec.node = n;
         node(n).body = b;
         insert_ordered(body_order, b, [this](int x, int y) { return body_before(x, y); });
-        for (VehicleRec& v : vehicles)
-            if (v.body < 0 && &v.drive->object() == &rb->object()) {
-                v.body = b;
-                rec.vehicle = true;
-            }
         recarry_below(n);
         queue_body(b);
     } else if (part == Part::Collider) {
@@ -406,20 +393,6 @@ void PhysicsSystem::State::component_added(Component& component) {
         node(n).colliders.push_back(c);
         set_carrier(c, carrier_of(n));
         queue_collider(c);
-    } else if (part == Part::Vehicle) {
-        auto* drive = static_cast<VehicleDrive*>(&component);
-        VehicleRec v{drive, -1};
-        int n = node_index(drive->object());
-        if (n >= 0 && node(n).body >= 0) {
-            v.body = node(n).body;
-            body(v.body).vehicle = true;
-        }
-        auto before = [](const VehicleRec& x, const VehicleRec& y) { return World::scene_before(*x.drive, *y.drive); };
-        vehicles.insert(std::upper_bound(vehicles.begin(), vehicles.end(), v, before), v);
-    } else if (part == Part::Camera) {
-        World::insert_in_scene_order(cameras, static_cast<ChaseCameraImpl*>(&component));
-    } else if (part == Part::Controls) {
-        World::insert_in_scene_order(controls, static_cast<OnScreenControls*>(&component));
     }
 }
 
@@ -464,8 +437,6 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
             BodyRec& br = body(b);
             if (br.body) gone_bodies.push_back(br.body);
             erase_value(body_order, b);
-            for (VehicleRec& v : vehicles)
-                if (v.body == b) v.body = -1;
             br = BodyRec{};
             free_bodies.push_back(b);
         }
@@ -474,14 +445,6 @@ void PhysicsSystem::State::object_removed(GameObject& object) {
         node_of_slot[object.id().slot] = -1;
         rec = Node{};
         free_nodes.push_back(n);
-    }
-    for (const auto& c : object.components()) {
-        Component* component = c.get();
-        vehicles.erase(
-            std::remove_if(vehicles.begin(), vehicles.end(), [&](const VehicleRec& v) { return v.drive == component; }),
-            vehicles.end());
-        cameras.erase(std::remove(cameras.begin(), cameras.end(), component), cameras.end());
-        controls.erase(std::remove(controls.begin(), controls.end(), component), controls.end());
     }
 }
 
@@ -547,6 +510,8 @@ void PhysicsSystem::State::mark_subtree(int i) {
     for (std::size_t k = 0; k < n.children.size(); ++k) mark_subtree(node(i).children[k]);
 }
 
+// The bodies whose object was switched, moved by the logic, made or held since the last
+// step, in scene order.
 void PhysicsSystem::State::sync_bodies() {
     for (int b : queued_bodies) {
         if (!body(b).queued) continue;  // freed since it was queued, or queued twice
@@ -557,50 +522,65 @@ void PhysicsSystem::State::sync_bodies() {
     sort_unique(step_bodies, [this](int x, int y) { return body_before(x, y); });
     for (int i : step_bodies) {
         BodyRec& b = body(i);
-        const Node& n = node(b.node);
-        if (!n.object->active_in_hierarchy()) {
-            if (b.body) {
-                for (int c : carried)
-                    if (col(c).body == i) drop_collider(col(c));
-                b2->DestroyBody(b.body);
-                box2d_changed = true;
-                b.body = nullptr;
-            }
-            continue;
-        }
-        bool held = b.rigid_body->is_kinematic();
-        if (!b.body) {
-            b2Transform xf = node_world(n);
-            b2BodyDef def;
-            def.type = held ? b2_kinematicBody : b2_dynamicBody;
-            def.position = xf.p;
-            def.angle = xf.q.GetAngle();
-            // Nothing holds a loose body to the ground but this; vehicles grip by themselves.
-            def.linearDamping = b.vehicle ? 0.0f : 2.0f;
-            def.angularDamping = b.vehicle ? 0.0f : 2.0f;
-            def.bullet = b.vehicle;
-            b.body = b2->CreateBody(&def);
-            b.kinematic = held;
-            // Its colliders can now be set up.
-            for (int c : carried)
-                if (col(c).body == i) step_colliders.push_back(c);
-            continue;
-        }
-        if (n.moved && n.touched) {  // a teleport by the logic
-            b2Transform xf = node_world(n);
-            b.body->SetTransform(xf.p, xf.q.GetAngle());
-            b.body->SetLinearVelocity(b2Vec2_zero);
-            b.body->SetAngularVelocity(0.0f);
-        }
-        if (held != b.kinematic) {
-            b.body->SetType(held ? b2_kinematicBody : b2_dynamicBody);
-            b.body->SetLinearVelocity(b2Vec2_zero);
-            b.body->SetAngularVelocity(0.0f);
-            b.body->SetAwake(true);
-            b.kinematic = held;
-        }
+        if (!node(b.node).object->active_in_hierarchy())
+            destroy_body(i);
+        else if (!b.body)
+            make_body(i);
+        else
+            update_body(i);
     }
     step_bodies.clear();
+}
+
+// A body switched off goes from Box2D, and the colliders it carries with it.
+void PhysicsSystem::State::destroy_body(int index) {
+    BodyRec& b = body(index);
+    if (!b.body) return;
+    for (int c : carried)
+        if (col(c).body == index) drop_collider(col(c));
+    b2->DestroyBody(b.body);
+    box2d_changed = true;
+    b.body = nullptr;
+}
+
+void PhysicsSystem::State::make_body(int index) {
+    BodyRec& b = body(index);
+    const Node& n = node(b.node);
+    bool held = b.rigid_body->is_kinematic();
+    b2Transform xf = node_world(n);
+    b2BodyDef def;
+    def.type = held ? b2_kinematicBody : b2_dynamicBody;
+    def.position = xf.p;
+    def.angle = xf.q.GetAngle();
+    // Nothing holds a loose body to the ground but this, unless the tuning says otherwise.
+    def.linearDamping = 2.0f;
+    def.angularDamping = 2.0f;
+    if (body_tuning) body_tuning(*n.object, def);
+    b.body = b2->CreateBody(&def);
+    b.kinematic = held;
+    // Its colliders can now be set up.
+    for (int c : carried)
+        if (col(c).body == index) step_colliders.push_back(c);
+}
+
+// A body that exists: a teleport by the logic, or a change between held and free.
+void PhysicsSystem::State::update_body(int index) {
+    BodyRec& b = body(index);
+    const Node& n = node(b.node);
+    bool held = b.rigid_body->is_kinematic();
+    if (n.moved && n.touched) {
+        b2Transform xf = node_world(n);
+        b.body->SetTransform(xf.p, xf.q.GetAngle());
+        b.body->SetLinearVelocity(b2Vec2_zero);
+        b.body->SetAngularVelocity(0.0f);
+    }
+    if (held != b.kinematic) {
+        b.body->SetType(held ? b2_kinematicBody : b2_dynamicBody);
+        b.body->SetLinearVelocity(b2Vec2_zero);
+        b.body->SetAngularVelocity(0.0f);
+        b.body->SetAwake(true);
+        b.kinematic = held;
+    }
 }
 
 void PhysicsSystem::State::make_shape(ColliderRec& c) {
@@ -658,6 +638,8 @@ void PhysicsSystem::State::make_fixture(int index) {
     box2d_changed = true;
 }
 
+// The colliders whose object was switched, moved, rescaled or newly carried since the last
+// step, or whose trigger flag changed, in scene order.
 void PhysicsSystem::State::sync_colliders() {
     for (int c : queued_colliders) {
         if (!col(c).queued) continue;  // freed since it was queued, or queued twice
@@ -678,37 +660,53 @@ void PhysicsSystem::State::sync_colliders() {
         bool set_up = !c.live || (n.touched && n.reshaped) || trigger != c.trigger;
         c.trigger = trigger;
         if (set_up) make_shape(c);
-        if (c.body >= 0) {
-            const BodyRec& b = body(c.body);
-            if (set_up || (n.touched && n.rel_moved)) {
-                b2Transform body_xf = node_world(node(b.node));
-                c.rel = b2MulT(body_xf, node_world(n));
-                make_fixture(i);
-            }
-            // The tree follows bodies after each step (find_overlaps); a new proxy needs a box now.
-            if (c.proxy == b2_nullNode) {
-                c.world = b2Mul(b.body->GetTransform(), c.rel);
-                c.shape()->ComputeAABB(&c.aabb, c.world, 0);
-                c.proxy = tree.CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)));
-            }
-        } else if (set_up || (n.touched && n.moved)) {
-            c.world = node_world(n);
-            make_fixture(i);
-            c.shape()->ComputeAABB(&c.aabb, c.world, 0);
-            bool solid = !c.trigger;
-            if (c.proxy != b2_nullNode && c.in_solids != solid) {  // it became or stopped being a trigger
-                tree_of(c).DestroyProxy(c.proxy);
-                c.proxy = b2_nullNode;
-            }
-            c.in_solids = solid;
-            if (c.proxy == b2_nullNode)
-                c.proxy = tree_of(c).CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(i)));
-            else
-                tree_of(c).MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
-        }
+        if (c.body >= 0)
+            sync_carried_collider(i, set_up);
+        else
+            sync_static_collider(i, set_up);
         c.live = true;
     }
     step_colliders.clear();
+}
+
+// A collider on a body: its fixture sits in the body's frame, so only a move relative to the
+// body remakes it.
+void PhysicsSystem::State::sync_carried_collider(int index, bool set_up) {
+    ColliderRec& c = col(index);
+    const Node& n = node(c.node);
+    const BodyRec& b = body(c.body);
+    if (set_up || (n.touched && n.rel_moved)) {
+        b2Transform body_xf = node_world(node(b.node));
+        c.rel = b2MulT(body_xf, node_world(n));
+        make_fixture(index);
+    }
+    // The tree follows bodies after each step (find_overlaps); a new proxy needs a box now.
+    if (c.proxy == b2_nullNode) {
+        c.world = b2Mul(b.body->GetTransform(), c.rel);
+        c.shape()->ComputeAABB(&c.aabb, c.world, 0);
+        c.proxy = tree.CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+    }
+}
+
+// A collider outside any body: on the ground body, in the tree of static solids or with the
+// moving colliders if it is a trigger.
+void PhysicsSystem::State::sync_static_collider(int index, bool set_up) {
+    ColliderRec& c = col(index);
+    const Node& n = node(c.node);
+    if (!set_up && !(n.touched && n.moved)) return;
+    c.world = node_world(n);
+    make_fixture(index);
+    c.shape()->ComputeAABB(&c.aabb, c.world, 0);
+    bool solid = !c.trigger;
+    if (c.proxy != b2_nullNode && c.in_solids != solid) {  // it became or stopped being a trigger
+        tree_of(c).DestroyProxy(c.proxy);
+        c.proxy = b2_nullNode;
+    }
+    c.in_solids = solid;
+    if (c.proxy == b2_nullNode)
+        c.proxy = tree_of(c).CreateProxy(c.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+    else
+        tree_of(c).MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
 }
 
 // Poses of the bodies that physics moved, back into the world (not traced: nobody set them).
@@ -719,7 +717,7 @@ void PhysicsSystem::State::pull_poses(World& w) {
         Node& n = node(b.node);
         const b2Transform& xf = b.body->GetTransform();
         Vec3 p = n.object->position();
-        w.set_pose_from_physics(*n.object, Vec3{xf.p.x, p.y, xf.p.y}, Quat::from_yaw(-xf.q.GetAngle() / deg_to_rad));
+        w.set_pose_from_physics(*n.object, Vec3{xf.p.x, p.y, xf.p.y}, Quat::from_yaw(rad_to_deg(-xf.q.GetAngle())));
         // Remember the pose physics gave it, so the next step does not take it for a teleport.
         n.local_position = n.object->local_position();
         n.local_rotation = n.object->local_rotation();
@@ -777,35 +775,43 @@ void PhysicsSystem::State::find_overlaps() {
 }
 
 void PhysicsSystem::State::deliver(World& w) {
+    deliver_overlaps(w);
+    if (!contacts.begins.empty()) deliver_collision_begins(w);
+}
+
+// Hands one event to both sides (and to the bodies that carry them), while both are still on.
+void PhysicsSystem::State::hand_to_both(World& w, int ia, int ib, void (World::*dispatch)(GameObject&, Collider&)) {
     auto carrier_object = [&](const ColliderRec& c) -> GameObject* {
         if (c.body < 0) return nullptr;
         GameObject* o = node(body(c.body).node).object;
         return o == node(c.node).object ? nullptr : o;
     };
-    auto object_of = [&](const ColliderRec& c) -> GameObject& { return *node(c.node).object; };
-    // Hands one event to both sides (and to the bodies that carry them), while both are still on.
-    auto both = [&](int ia, int ib, void (World::*dispatch)(GameObject&, Collider&)) {
-        const ColliderRec& a = col(ia);
-        const ColliderRec& b = col(ib);
-        GameObject& oa = object_of(a);
-        GameObject& ob = object_of(b);
-        if (!oa.active_in_hierarchy() || !ob.active_in_hierarchy()) return;
-        (w.*dispatch)(oa, *b.collider);
-        if (GameObject* ca = carrier_object(a)) (w.*dispatch)(*ca, *b.collider);
-        if (!ob.active_in_hierarchy()) return;
-        (w.*dispatch)(ob, *a.collider);
-        if (GameObject* cb = carrier_object(b)) (w.*dispatch)(*cb, *a.collider);
-    };
+    const ColliderRec& a = col(ia);
+    const ColliderRec& b = col(ib);
+    GameObject& oa = *node(a.node).object;
+    GameObject& ob = *node(b.node).object;
+    if (!oa.active_in_hierarchy() || !ob.active_in_hierarchy()) return;
+    (w.*dispatch)(oa, *b.collider);
+    if (GameObject* ca = carrier_object(a)) (w.*dispatch)(*ca, *b.collider);
+    if (!ob.active_in_hierarchy()) return;
+    (w.*dispatch)(ob, *a.collider);
+    if (GameObject* cb = carrier_object(b)) (w.*dispatch)(*cb, *a.collider);
+}
 
+// Entries of the pairs new this step, then stays of the ones that continue.
+void PhysicsSystem::State::deliver_overlaps(World& w) {
+    auto object_of = [&](const ColliderRec& c) -> GameObject& { return *node(c.node).object; };
     found_keys.clear();
     for (const Pair& p : found) found_keys.push_back({col(p.trigger).uid, col(p.other).uid});
     auto was_overlapping = [&](const PairKey& k) {
         return std::binary_search(overlapping.begin(), overlapping.end(), k);
     };
     for (std::size_t i = 0; i < found.size(); ++i)
-        if (!was_overlapping(found_keys[i])) both(found[i].trigger, found[i].other, &World::dispatch_trigger_enter);
+        if (!was_overlapping(found_keys[i]))
+            hand_to_both(w, found[i].trigger, found[i].other, &World::dispatch_trigger_enter);
     for (std::size_t i = 0; i < found.size(); ++i)
-        if (was_overlapping(found_keys[i])) both(found[i].trigger, found[i].other, &World::dispatch_trigger_stay);
+        if (was_overlapping(found_keys[i]))
+            hand_to_both(w, found[i].trigger, found[i].other, &World::dispatch_trigger_stay);
 
     // Remember the pairs whose sides are still on: one switched off meanwhile starts anew.
     overlapping.clear();
@@ -815,8 +821,10 @@ void PhysicsSystem::State::deliver(World& w) {
             overlapping.push_back(found_keys[i]);
     }
     std::sort(overlapping.begin(), overlapping.end());
+}
 
-    if (contacts.begins.empty()) return;
+// The collision begins Box2D queued during its step, in scene order.
+void PhysicsSystem::State::deliver_collision_begins(World& w) {
     begins.swap(contacts.begins);
     contacts.begins.clear();
     for (auto& [a, b] : begins)
@@ -825,7 +833,7 @@ void PhysicsSystem::State::deliver(World& w) {
         if (x.first != y.first) return collider_before(x.first, y.first);
         return x.second != y.second && collider_before(x.second, y.second);
     });
-    for (const auto& [a, b] : begins) both(a, b, &World::dispatch_collision_enter);
+    for (const auto& [a, b] : begins) hand_to_both(w, a, b, &World::dispatch_collision_enter);
     begins.clear();
 }
 
@@ -838,32 +846,20 @@ void PhysicsSystem::State::end_step() {
     touched_nodes.clear();
 }
 
-void PhysicsSystem::fixed_step(World& world, std::int64_t step_ns) {
+void PhysicsSystem::sync(World& world) {
     State& s = *state_;
-    if (&world != s.world) throw EngineError("physics: stepped with a world it does not serve");
-    float dt = static_cast<float>(step_ns) / 1e9f;
+    if (&world != s.world) throw EngineError("physics: synced with a world it does not serve");
     for (b2Body* gone : s.gone_bodies) s.b2->DestroyBody(gone);
     if (!s.gone_bodies.empty()) s.box2d_changed = true;
     s.gone_bodies.clear();
     s.update_nodes();
     s.sync_bodies();
     s.sync_colliders();
+}
 
-    int scheme = 0;
-    for (const OnScreenControls* c : s.controls) {
-        if (c->object().active_in_hierarchy()) {
-            scheme = c->scheme();
-            break;
-        }
-    }
-    const Input& input = Engine::current().input();
-    for (const VehicleRec& v : s.vehicles) {
-        if (v.body < 0) continue;  // a vehicle without a rigid body on its object does not drive
-        const BodyRec& b = s.body(v.body);
-        if (!b.body) continue;
-        v.drive->drive(*b.body, input, scheme, b.kinematic, dt);
-    }
-
+void PhysicsSystem::step(World& world, float dt) {
+    State& s = *state_;
+    if (&world != s.world) throw EngineError("physics: stepped with a world it does not serve");
     // A world of static fixtures alone, unchanged since its last step, has nothing to
     // simulate: not stepping it spares Box2D's step its clock reads and set-up (an empty
     // scene's or a menu's step was mostly those). Any other world steps as always.
@@ -875,9 +871,16 @@ void PhysicsSystem::fixed_step(World& world, std::int64_t step_ns) {
     s.find_overlaps();
     s.deliver(world);
     s.end_step();
-
-    for (ChaseCameraImpl* c : s.cameras)
-        if (c->object().active_in_hierarchy()) c->follow(dt);
 }
+
+b2Body* PhysicsSystem::body_of(const GameObject& object) const {
+    const State& s = *state_;
+    int n = s.node_index(object);
+    if (n < 0) return nullptr;
+    int b = s.nodes[static_cast<std::size_t>(n)].body;
+    return b < 0 ? nullptr : s.bodies[static_cast<std::size_t>(b)].body;
+}
+
+void PhysicsSystem::set_body_tuning(BodyTuning tuning) { state_->body_tuning = std::move(tuning); }
 
 }  // namespace sr

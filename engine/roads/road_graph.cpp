@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene_file/json_file.h"
+#include "platform/math.h"
 
 namespace sr::roads {
 
@@ -105,7 +106,7 @@ RoadGraph::OnArc RoadGraph::nearest(Point p, std::optional<Point> heading) const
 
 std::vector<Point> RoadGraph::plan(Point from, float yaw_deg, Point goal, const std::vector<Point>& avoid,
                                    float run_on) const {
-    float yaw = yaw_deg * 3.14159265f / 180.0f;
+    float yaw = deg_to_rad_stepwise(yaw_deg);
     Point heading{std::sin(yaw), std::cos(yaw)};
     OnArc start = nearest(from, heading);
     OnArc target = nearest(goal, std::nullopt);

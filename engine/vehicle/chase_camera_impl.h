@@ -1,7 +1,7 @@
 #pragma once
 // The chase camera of our vehicle package: follows its target's position and heading,
 // smoothed, for the window to draw from. Setting a target snaps the follow state to it; the
-// physics system eases it after every fixed step.
+// vehicle system eases it after every fixed step.
 #include "platform/math.h"
 #include "platform/vehicle.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input.h"
+#include "platform/math.h"
 
 namespace sr {
 
@@ -63,7 +64,7 @@ void VehicleDrive::drive(b2Body& body, const Input& input, int scheme, bool held
     // Full turning from a third of the top speed on; backwards the car turns the other way.
     float speed_factor = std::clamp(v / (max_speed / 3.0f), -1.0f, 1.0f);
     // Steering right turns clockwise seen from above: a negative Box2D angle.
-    float omega = -steer * turn_rate * (b2_pi / 180.0f) * speed_factor;
+    float omega = deg_to_rad(-steer * turn_rate) * speed_factor;
 
     body.SetLinearVelocity(v * forward + lateral * right);
     body.SetAngularVelocity(omega);

@@ -2,7 +2,7 @@
 // Our vehicle package: a simple top-down car on the Box2D body of its object, and (through
 // the headers included below) the chase camera and the minimap.
 //
-// The physics system drives every active VehicleDrive once per fixed step, before Box2D
+// The vehicle system drives every active VehicleDrive once per fixed step, before Box2D
 // steps: throttle from "up" (or the on-screen "accelerate" button), brake and then reverse
 // from "down" (or "brake"), steering by the scheme of the scene's on-screen controls
 // (0: "left"/"right" keys or buttons, 1: the device tilt, 2: the on-screen wheel). Lateral
@@ -38,7 +38,7 @@ public:
     bool throttle() const { return throttle_; }
     bool braking() const { return braking_; }
 
-    // One fixed step of dt seconds on the body (called by the physics system).
+    // One fixed step of dt seconds on the body (called by the vehicle system).
     void drive(b2Body& body, const Input& input, int scheme, bool held, float dt);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/components.h"
 #include "engine/errors.h"
+#include "platform/math.h"
 #include "probe.h"
 
 namespace sr::tests {
@@ -126,6 +127,24 @@ TEST(Objects, QuaternionHelpers) {
     EXPECT_NEAR(Quat::from_euler(30, 45, 0).yaw(), 45, 1e-4);  // pitch does not change the heading
     Quat n = Quat{0, 2, 0, 2}.normalized();
     EXPECT_NEAR(n.y, std::sqrt(0.5f), 1e-6);
+}
+
+TEST(Objects, DegreeConversions) {
+    struct Case {
+        float degrees;
+        double radians;
+    };
+    for (const Case& c : {Case{0, 0}, Case{90, pi_double / 2}, Case{180, pi_double}, Case{-45, -pi_double / 4},
+                          Case{720, 4 * pi_double}}) {
+        SCOPED_TRACE(c.degrees);
+        EXPECT_FLOAT_EQ(deg_to_rad(c.degrees), static_cast<float>(c.radians));
+        EXPECT_FLOAT_EQ(deg_to_rad_stepwise(c.degrees), static_cast<float>(c.radians));
+        EXPECT_FLOAT_EQ(rad_to_deg(static_cast<float>(c.radians)), c.degrees);
+        EXPECT_DOUBLE_EQ(deg_to_rad(static_cast<double>(c.degrees)), c.radians);
+        EXPECT_DOUBLE_EQ(rad_to_deg(c.radians), c.degrees);
+        EXPECT_DOUBLE_EQ(rad_to_deg_stepwise(c.radians), c.degrees);
+    }
+    EXPECT_EQ(pi, static_cast<float>(pi_double));
 }
 
 TEST(Objects, SetActiveIsTracedAndFindFirstActiveSkipsHiddenObjects) {

@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,6 +6,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/physics/physics_system.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "systems_rig.h"
 
@@ -155,6 +157,55 @@ TEST(OnScreenControls, OnlySchemesZeroToTwoAreTaken) {
     for (int bad : {5, 3, -1}) controls.set_scheme(bad);
     EXPECT_EQ(controls.scheme(), 2);
     EXPECT_EQ(trace_query::steps(rig.engine->trace(), 0, {"controls"}), std::vector<std::string>{"controls 2"});
+}
+
+// A vehicle grips by itself and is fast: its body goes undamped and as a bullet, whichever of
+// its components came first and again when the body is made anew; a loose body is damped.
+TEST(VehicleSystem, VehicleBodiesGoUndampedAsBulletsLooseBodiesDamped) {
+    struct Case {
+        const char* name;
+        bool drive_first;  // the VehicleDrive added before the RigidBody
+        bool vehicle;
+    };
+    const Case cases[] = {{"DriveFirst", true, true}, {"BodyFirst", false, true}, {"Crate", false, false}};
+    SystemsRig rig;
+    rig.open([&](Engine& e) {
+        float x = 0.0f;
+        for (const Case& c : cases) {
+            Ref<GameObject> o = probed(e, c.name, x += 20.0f, 0);
+            if (c.vehicle && c.drive_first) o->add_component<VehicleDrive>();
+            o->add_component<RigidBody>();
+            box(*o, 2, 4, false);
+            if (c.vehicle && !c.drive_first) o->add_component<VehicleDrive>();
+        }
+    });
+    rig.engine->run_frames(2);  // a fixed step runs
+    for (int made = 0; made < 2; ++made) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (made ? " made anew" : ""));
+            b2Body* body = rig.engine->physics().body_of(*rig.engine->find(c.name));
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->GetLinearDamping(), c.vehicle ? 0.0f : 2.0f);
+            EXPECT_EQ(body->GetAngularDamping(), c.vehicle ? 0.0f : 2.0f);
+            EXPECT_EQ(body->IsBullet(), c.vehicle);
+        }
+        for (const Case& c : cases) rig.engine->find(c.name)->set_active(false);
+        rig.engine->run_frames(2);
+        EXPECT_EQ(rig.engine->physics().body_of(*rig.engine->find("Crate")), nullptr);
+        for (const Case& c : cases) rig.engine->find(c.name)->set_active(true);
+        rig.engine->run_frames(2);
+    }
+}
+
+// The vehicles drive between the physics' sync and its step: the throttle moves the car in
+// the very step it is first held.
+TEST(VehicleSystem, TheCarMovesInTheStepItsThrottleIsFirstHeld) {
+    CarScene rig;
+    rig.engine->simulate_fixed_step();
+    EXPECT_EQ(rig.car().position().z, 0.0f);
+    rig.input().set_key("up", true);
+    rig.engine->simulate_fixed_step();
+    EXPECT_GT(rig.car().position().z, 0.0f);
 }
 
 TEST(ChaseCamera, FollowsItsTargetSmoothly) {

@@ -8,7 +8,7 @@ namespace sr {
 
 void CarChange3::on_create() {
     CarSelect = store_get_int(store_key::car_no);
-    if (CarSelect == store_key::bus_car_no) {
+    if (CarSelect == store_key::bus_car_no()) {
         BigBus->set_active(true);
         SmallCar->set_active(false);
         return;

@@ -33,7 +33,7 @@ using trace_query::steps;
 EnginePtr open_level(int level, LevelSceneOptions options = {}) {
     auto e = make_engine(std::move(options));
     e->store().set(store_key::level_no, level);
-    e->store().set(store_key::car_no, store_key::bus_car_no);
+    e->store().set(store_key::car_no, store_key::bus_car_no());
     e->open_scene("Zorv City");
     e->run_frame();
     return e;

@@ -159,9 +159,10 @@ def build_level(level, time_bar, time_text):
         obj("Start", [], position=(sx, 0, sz), rotation=yaw),
         countdown,
         obj("Targets", [], targets),
+        # A level without route rows has no zones for a gate to open.
         obj("Zones", [behaviour("RouteGate", {
             "Targets": ["%s/Targets/T%d" % (base, k) for k in range(len(level.route))],
-            "Zones": zone_paths(level)})], zones),
+            "Zones": zone_paths(level)})] if level.route else [], zones),
         obj("Kids", [], kids),
     ] + extra, active=False)
     return level_obj, fields

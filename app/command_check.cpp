@@ -22,9 +22,10 @@ void add_check_command(CLI::App& app) {
     check->add_option("scenes", options->scenes, "scene names (default: every scene file)");
     check->add_option("--content", options->content, "the content folder (default: the game's)");
     check->callback([options] {
-        register_game_behaviours(BehaviourRegistry::instance());
         Assets assets;
         ContentLibrary library(options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), assets);
+        // After the library: the classes size their per-level lists by the game tables it read.
+        register_game_behaviours(BehaviourRegistry::instance());
         std::vector<SceneFault> faults = library.faults();
         std::vector<std::string> names = options->scenes.empty() ? library.scene_names() : options->scenes;
         for (const auto& name : names) library.check(name, faults);

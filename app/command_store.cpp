@@ -8,25 +8,25 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/content_dir.h"
 #include "engine/store/progress_store.h"
+#include "menus/store_keys.h"
+#include "platform/game_tables.h"
 #include "scene_helpers/own_keys.h"
 
 namespace sr {
 namespace {
 
 // The keys the game reads and writes; anything else is most likely a typo.
-const char* const game_keys[] = {"LevelNo", "UnlockLevels", "CarNo",     "UnlockCars",
-                                 "SkyNo",   "UnlockSky",    "WeatherNo", "UnlockWeather"};
-
 bool is_game_key(const std::string& key) {
-    return std::any_of(std::begin(game_keys), std::end(game_keys), [&](const char* k) { return key == k; });
+    return std::any_of(store_key::all.begin(), store_key::all.end(), [&](std::string_view k) { return key == k; });
 }
 
 // Our own keys beside the game's: the settings, the first-run hint and the best results.
 std::vector<std::string> own_store_keys() {
     std::vector<std::string> keys(own_keys::settings.begin(), own_keys::settings.end());
     keys.emplace_back(own_keys::hints_seen);
-    for (int level = 1; level <= own_keys::levels; ++level) {
+    for (int level = 1; level <= game_tables().level_count(); ++level) {
         keys.push_back(own_keys::best_time_left(level));
         keys.push_back(own_keys::best_fuel_left(level));
     }
@@ -46,6 +46,7 @@ void add_store_command(CLI::App& app) {
         std::string key;
         std::string value;
         std::string store;
+        std::string content;
         bool yes = false;
         bool any_key = false;
     };
@@ -56,9 +57,14 @@ void add_store_command(CLI::App& app) {
     store->add_option("key", options->key, "set: the key");
     store->add_option("value", options->value, "set: the whole number to store");
     CLI::Option* store_option = store->add_option("--store", options->store, "the store file (default: the player's)");
+    store->add_option("--content", options->content,
+                      "the content folder whose levels name the best results (default: the game's)");
     store->add_flag("--yes", options->yes, "reset without asking");
     store->add_flag("--any-key", options->any_key, "set: allow a key the game does not use");
     store->callback([options, store_option] {
+        // The best-result keys are one pair per level of the game tables.
+        load_game_tables_or_fail(
+            options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), "store");
         std::string path = options->store;
         if (store_option->count() > 0 && path.empty()) {
             std::cerr << "store: --store needs a file name (or :memory:)\n";
@@ -85,11 +91,11 @@ void add_store_command(CLI::App& app) {
             }
             if (!options->any_key && !is_game_key(options->key) && !is_own_key(options->key)) {
                 std::cerr << "\"" << options->key << "\" is not one of the game's keys (";
-                for (const char* k : game_keys) std::cerr << (k == game_keys[0] ? "" : " ") << k;
+                for (auto k : store_key::all) std::cerr << (k == store_key::all[0] ? "" : " ") << k;
                 std::cerr << ") nor a setting (";
                 for (auto k : own_keys::settings) std::cerr << (k == own_keys::settings[0] ? "" : " ") << k;
                 std::cerr << " " << own_keys::hints_seen << ") nor a best result (BestTimeLeftN BestFuelLeftN, N 1 to "
-                          << own_keys::levels << "); give --any-key to write it anyway\n";
+                          << game_tables().level_count() << "); give --any-key to write it anyway\n";
                 throw CLI::RuntimeError(2);
             }
             const std::string& text = options->value;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene_file/game_tables_file.h"
+
 namespace sr {
 
 namespace fs = std::filesystem;
@@ -64,6 +66,19 @@ fs::path default_content_dir() {
         looked.push_back(source_content.string() + ": no such folder (the source tree the program was built from)");
     }
     report_not_found(looked);
+}
+
+const GameTables& load_game_tables_or_fail(const fs::path& content_dir, const char* command) {
+    std::vector<SceneFault> faults;
+    const fs::path file = content_dir / "game_tables.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) faults.push_back({file.string(), "", "", "no game tables here"});
+    load_game_tables(content_dir, file.string(), faults);
+    if (!faults.empty()) {
+        std::cerr << command << ": " << describe_faults(faults) << "\n";
+        throw CLI::RuntimeError(1);
+    }
+    return game_tables();
 }
 
 }  // namespace sr

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "platform/game_tables.h"
+
 namespace sr {
 
 // Where the game's content folder is, looked for in this order:
@@ -11,5 +13,10 @@ namespace sr {
 // When no place has it, prints every place it looked and why each was passed over, and
 // throws CLI::RuntimeError(1), as the commands do after printing why they failed.
 std::filesystem::path default_content_dir();
+
+// Reads the game tables of a content folder and makes them the ones the game reads, for a
+// command that needs them before (or without) the rest of the content. On a fault prints it,
+// after the command's name, and throws CLI::RuntimeError(1).
+const GameTables& load_game_tables_or_fail(const std::filesystem::path& content_dir, const char* command);
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "menus/store_keys.h"
+#include "platform/game_tables.h"
 #include "platform/store.h"
 
 namespace sr {
@@ -10,7 +11,8 @@ namespace sr {
 void LevelCompleteScript::on_start() {
     const std::int32_t level = store_get_int(store_key::level_no);
     const std::int32_t unlocked = store_get_int(store_key::unlock_levels);
-    if (level == 2 || level == 4 || level == 7) RateUsDialig->set_active(true);
+    const LevelInfo* info = game_tables().level(level);
+    if (info && info->rate_us) RateUsDialig->set_active(true);
     // Only from the highest open level, one step at a time (10 is the last level there is).
     if (level != 10 && unlocked == level && level < INT32_MAX) store_set_int(store_key::unlock_levels, level + 1);
 }

@@ -1,8 +1,8 @@
 #include "level_flow/level_manage.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "ads/android_tool.h"
@@ -11,6 +11,8 @@
 #include "level_flow/utf8_characters.h"
 #include "menus/store_keys.h"
 #include "platform/animation.h"
+#include "platform/application.h"
+#include "platform/game_tables.h"
 #include "platform/scene_loading.h"
 #include "platform/store.h"
 #include "platform/vehicle.h"
@@ -21,20 +23,6 @@ namespace {
 
 constexpr std::string_view gameplay_scene = "Zorv City";
 constexpr std::string_view main_menu_scene = "Main_Menu";
-constexpr int level_count = 8;
-
-// The objectives; levels 1 and 2 share one. The commas are full-width (U+FF0C).
-constexpr std::array<std::string_view, level_count> objective_texts = {
-    "从目标位置接孩子到学校",
-    "从目标位置接孩子到学校",
-    "把孩子送到不同的学校",
-    "从公共汽车站接孩子，给油箱加油，然后把他们送到学校",
-    "从公共汽车站接孩子，把他们送到学校，然后停车",
-    "从公共汽车站接孩子，给油箱加油，然后把孩子送到游乐场",
-    "把孩子从游乐场接出来，送到家里",
-    "从目标位置接孩子，把他们送到学校，然后再加满油箱",
-};
-
 // Level n + 1 without overflowing on a stored value at the top of the range.
 std::int32_t plus_one(std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; }
 
@@ -42,16 +30,15 @@ std::int32_t plus_one(std::int32_t n) { return n < std::numeric_limits<std::int3
 
 void LevelManage::on_create() {
     uservalue = store_get_int(store_key::level_no);
-    using Message = void (LevelManage::*)();
-    static constexpr std::array<Message, level_count> messages = {
-        &LevelManage::Level1_Message, &LevelManage::Level2_Message, &LevelManage::Level3_Message,
-        &LevelManage::Level4_Message, &LevelManage::Level5_Message, &LevelManage::Level6_Message,
-        &LevelManage::Level7_Message, &LevelManage::Level8_Message,
-    };
-    if (uservalue < 1 || uservalue > level_count) return;  // no level of that number: nothing set up
+    const LevelInfo* level = game_tables().level(uservalue);
+    if (!level) return;  // no level of that number: nothing set up
     const auto index = static_cast<std::size_t>(uservalue - 1);
+    if (index >= Levels.size() || index >= Level_start_point.size())
+        raise_error("LevelManage: level " + std::to_string(uservalue) +
+                    " is in the game tables but \"Levels\" or "
+                    "\"Level_start_point\" has no entry for it");
     // The box is up and typing before the vehicle moves.
-    (this->*messages[index])();
+    show_objective(level->objective);
     const Ref<GameObject> start = Level_start_point[index];
     Bus->set_position(start->position());
     Bus->set_rotation(start->rotation());
@@ -71,14 +58,18 @@ void LevelManage::show_objective(std::string_view text) {
     start_routine(WriteObjectiveText(std::string(text)));
 }
 
-void LevelManage::Level1_Message() { show_objective(objective_texts[0]); }
-void LevelManage::Level2_Message() { show_objective(objective_texts[1]); }
-void LevelManage::Level3_Message() { show_objective(objective_texts[2]); }
-void LevelManage::Level4_Message() { show_objective(objective_texts[3]); }
-void LevelManage::Level5_Message() { show_objective(objective_texts[4]); }
-void LevelManage::Level6_Message() { show_objective(objective_texts[5]); }
-void LevelManage::Level7_Message() { show_objective(objective_texts[6]); }
-void LevelManage::Level8_Message() { show_objective(objective_texts[7]); }
+void LevelManage::show_level_objective(int number) {
+    if (const LevelInfo* level = game_tables().level(number)) show_objective(level->objective);
+}
+
+void LevelManage::Level1_Message() { show_level_objective(1); }
+void LevelManage::Level2_Message() { show_level_objective(2); }
+void LevelManage::Level3_Message() { show_level_objective(3); }
+void LevelManage::Level4_Message() { show_level_objective(4); }
+void LevelManage::Level5_Message() { show_level_objective(5); }
+void LevelManage::Level6_Message() { show_level_objective(6); }
+void LevelManage::Level7_Message() { show_level_objective(7); }
+void LevelManage::Level8_Message() { show_level_objective(8); }
 
 Routine LevelManage::WriteObjectiveText(std::string objectiveText) {
     // Real time, so the objective keeps typing while the game is paused. Nothing stops the
@@ -180,7 +171,8 @@ void LevelManage::MainMenu() {
 void LevelManage::Next() {
     game_object()->get_component<AudioSource>()->play_one_shot(Buttonsound);
     const std::int32_t level = store_get_int(store_key::level_no);
-    store_set_int(store_key::level_no, level <= 7 ? level + 1 : 1);
+    // After the last level the game starts again at the first.
+    store_set_int(store_key::level_no, level < game_tables().level_count() ? level + 1 : 1);
     load_scene(gameplay_scene);
 }
 
@@ -206,8 +198,9 @@ void LevelManage::describe(Describe<LevelManage>& d) {
         .field("SoundManagerObject", &LevelManage::SoundManagerObject)
         .field("uservalue", &LevelManage::uservalue)
         .optional("uservalue")  // read from the store at creation; a scene value is overwritten
-        .min_length("Levels", level_count)
-        .min_length("Level_start_point", level_count)
+        // One entry per level of the tables, which the content loader reads before registration.
+        .min_length("Levels", game_tables().level_count())
+        .min_length("Level_start_point", game_tables().level_count())
         .method("Level1_Message", &LevelManage::Level1_Message)
         .method("Level2_Message", &LevelManage::Level2_Message)
         .method("Level3_Message", &LevelManage::Level3_Message)

@@ -92,6 +92,7 @@ public:
 private:
     // Box and mask on, then the typewriter starts on the text.
     void show_objective(std::string_view text);
+    void show_level_objective(int number);
 };
 
 }  // namespace sr

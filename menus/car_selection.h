@@ -1,5 +1,5 @@
 #pragma once
-// The vehicle-selection screen, scene "CarSelect": six cars and taxis, then the bus (7).
+// The vehicle-selection screen, scene "CarSelect": the cars and taxis, then the bus, as the game tables number them.
 #include <cstdint>
 #include <string>
 #include <vector>

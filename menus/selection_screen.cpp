@@ -27,8 +27,9 @@ void SelectionScreen::on_start() {
 
 void SelectionScreen::open_items() {
     std::int32_t value = store_get_int(rules_.unlock_key);
+    const std::int32_t top = rules_.top();
     if (rules_.unlock == SelectionRules::Unlock::Flag) {
-        if (value == rules_.top) {
+        if (value == top) {
             unlock_button()->set_active(false);
             open_first(2);
         } else {
@@ -37,7 +38,7 @@ void SelectionScreen::open_items() {
         return;
     }
 
-    if (value >= rules_.top) unlock_button()->set_active(false);
+    if (value >= top) unlock_button()->set_active(false);
     lastno = 0;
     if (value == 0) {
         // A fresh install: the first item is always open.
@@ -45,8 +46,8 @@ void SelectionScreen::open_items() {
         store_set_int(rules_.unlock_key, value);
     }
     if (value < 0) return;
-    if (rules_.write_back_top && value > rules_.top) {
-        value = rules_.top;
+    if (rules_.write_back_top && value > top) {
+        value = top;
         store_set_int(rules_.unlock_key, value);
     }
     open_first(value);

@@ -27,7 +27,8 @@ struct SelectionRules {
     Unlock unlock;
     // Count: the count from which everything is open and the unlock button goes.
     // Flag: the one value that opens both items and hides the button.
-    std::int32_t top;
+    // Asked when the screen opens: the level and vehicle screens take theirs from the game tables.
+    std::int32_t (*top)();
     // Count only: a stored count above `top` is written back as `top`, so a stray reward
     // message can never leave the screen offering or opening more than it has.
     bool write_back_top;

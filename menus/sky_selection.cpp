@@ -11,7 +11,7 @@ const SelectionRules sky_rules{
     .select_handler = "OnSkySelect",
     .unlock_key = store_key::unlock_sky,
     .unlock = SelectionRules::Unlock::Flag,
-    .top = 2,
+    .top = [] { return 2; },
     .write_back_top = false,
     .choice_key = store_key::sky_no,
     .next_scene = "WeatherSelect",

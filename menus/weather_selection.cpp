@@ -11,7 +11,7 @@ const SelectionRules weather_rules{
     .select_handler = "OnWeatherSelect",
     .unlock_key = store_key::unlock_weather,
     .unlock = SelectionRules::Unlock::Flag,
-    .top = 2,
+    .top = [] { return 2; },
     .write_back_top = false,
     .choice_key = store_key::weather_no,
     .next_scene = "Zorv City",

@@ -1,5 +1,6 @@
 #include "missions/route_mission.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <type_traits>
@@ -156,6 +157,15 @@ constexpr StayRow<V> stay_rows[] = {
     {"Level8_Park",   Sequence::Parking,        false, {},                                        Seat::None, nullptr,                        nullptr,                         false, "DialogBoxDelay", false},
     // clang-format on
 };
+
+// A route's length as its entry rows use it: one past the last target they reach or show.
+template <class V>
+constexpr int route_length(std::vector<Ref<GameObject>> V::*route) {
+    int length = 0;
+    for (const EntryRow<V>& row : entry_rows<V>)
+        if (row.route == route) length = std::max({length, row.reach + 1, row.show + 1});
+    return length;
+}
 
 }  // namespace
 
@@ -477,10 +487,15 @@ void RouteMission<V>::describe(Describe<V>& d) {
         .method("DialogBoxDelay", &V::DialogBoxDelay);
 
     // Every route target the rows reach must be there, with the child 1 that reaching destroys.
-    const std::pair<const char*, int> routes[] = {{"L1_Bus_stop", 2}, {"L2_Bus_stop", 3}, {"L3_Bus_Stop", 2},
-                                                  {"L4_Bus_Stop", 3}, {"L5_Bus_Stop", 3}, {"L6_Bus_Stop", 3},
-                                                  {"L7_Bus_Stop", 2}, {"L8_Bus_Stop", 4}};
-    for (const auto& [name, length] : routes) d.min_length(name, length).need(field(name).entries(0, length).child(1));
+    using Route = std::vector<Ref<GameObject>> V::*;
+    const std::pair<const char*, Route> routes[] = {{"L1_Bus_stop", &V::L1_Bus_stop}, {"L2_Bus_stop", &V::L2_Bus_stop},
+                                                    {"L3_Bus_Stop", &V::L3_Bus_Stop}, {"L4_Bus_Stop", &V::L4_Bus_Stop},
+                                                    {"L5_Bus_Stop", &V::L5_Bus_Stop}, {"L6_Bus_Stop", &V::L6_Bus_Stop},
+                                                    {"L7_Bus_Stop", &V::L7_Bus_Stop}, {"L8_Bus_Stop", &V::L8_Bus_Stop}};
+    for (const auto& [name, route] : routes) {
+        const int length = route_length<V>(route);
+        d.min_length(name, length).need(field(name).entries(0, length).child(1));
+    }
     d.min_length("Barrier", 3).min_length("L2_SecondStop_Bus_Child", 2).min_length("L3_Drop_Person_Hide", 2);
 
     d.need(self().component<RigidBody>())

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/game_tables.h"
 #include "platform/store.h"
 #include "scene_helpers/own_keys.h"
 
@@ -45,7 +46,7 @@ std::optional<std::int32_t> BestResult::seconds_in(const std::string& countdown)
 void BestResult::on_create() {
     std::int32_t level = store_get_int("LevelNo");
     std::optional<std::int32_t> time_left = seconds_in(TimeText->text());
-    if (level < 1 || level > own_keys::levels || !time_left) return;
+    if (!game_tables().level(level) || !time_left) return;
     auto fuel_left = static_cast<std::int32_t>(std::ceil(FuelGauge->fill_amount() * 100.0f));
     std::string time_key = own_keys::best_time_left(level), fuel_key = own_keys::best_fuel_left(level);
     std::int32_t best_time = store_get_int(time_key), best_fuel = store_get_int(fuel_key);

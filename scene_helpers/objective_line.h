@@ -1,8 +1,7 @@
 #pragma once
-// The English line under the typed Chinese objective, picked by the stored level number when
-// the objective box first shows. Any other number leaves the line as the scene has it.
-#include <string>
-
+// The English line under the typed Chinese objective, taken from the game tables by the stored
+// level number when the objective box first shows. Any other number leaves the line as the
+// scene has it.
 #include "platform/reflection.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -12,7 +11,6 @@ namespace sr {
 class ObjectiveLine : public Behaviour {
 public:
     Ref<Text> Line;
-    std::string Level1, Level2, Level3, Level4, Level5, Level6, Level7, Level8;
 
     void on_create() override;
 

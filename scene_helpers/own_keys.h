@@ -17,10 +17,9 @@ inline constexpr std::array<std::string_view, 5> settings = {music_off, sounds_o
 // 1 once the first-run hint has been dismissed.
 inline constexpr std::string_view hints_seen = "HintsSeen";
 
-// A level's best result: the most seconds left on its countdown and the most fuel left (in
-// whole percent, rounded up, so a finished level never reads 0) over every completed run.
+// A level's best result (for every level of the game tables): the most seconds left on its countdown and the most fuel
+// left (in whole percent, rounded up, so a finished level never reads 0) over every completed run.
 inline std::string best_time_left(int level) { return "BestTimeLeft" + std::to_string(level); }
 inline std::string best_fuel_left(int level) { return "BestFuelLeft" + std::to_string(level); }
-inline constexpr int levels = 8;
 
 }  // namespace sr::own_keys

@@ -13,6 +13,7 @@
 #include "engine/behaviour_registry.h"
 #include "engine/engine.h"
 #include "engine/scene_file/content_library.h"
+#include "platform/game_tables.h"
 #include "platform/timing.h"
 
 namespace sr::autoplay {
@@ -58,22 +59,33 @@ bool parse_levels(const std::string& text, int& first, int& last) {
     } else {
         return false;
     }
-    if (a < 1 || b > 8 || a > b) return false;
+    if (a < 1 || b > game_tables().level_count() || a > b) return false;
     first = a;
     last = b;
     return true;
 }
 
 int parse_vehicle(const std::string& text) {
-    if (text == "bus") return 7;
-    if (text == "car") return 1;
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '0';
-    return 0;
+    const GameTables& tables = game_tables();
+    if (text == "bus") return tables.bus_number();
+    if (text == "car") {
+        for (const VehicleInfo& v : tables.vehicles)
+            if (v.side == VehicleSide::Car) return v.number;
+        return 0;
+    }
+    // A plain number, as the vehicle screen counts: no sign, no leading zero.
+    if (text.empty() || text.size() > 2 || text[0] == '0') return 0;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return tables.vehicle(number) ? number : 0;
 }
 
 std::string vehicle_name(int vehicle) {
-    static const char* const names[] = {"none", "taxi 1", "taxi 2", "taxi 3", "car 1", "car 2", "car 3", "bus"};
-    return vehicle >= 1 && vehicle <= 7 ? names[vehicle] : names[0];
+    const VehicleInfo* v = game_tables().vehicle(vehicle);
+    return v ? v->label : "none";
 }
 
 std::string table(const std::vector<LevelResult>& results) {

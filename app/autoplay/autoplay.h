@@ -11,9 +11,10 @@
 namespace sr::autoplay {
 
 struct Options {
+    // Levels and vehicles are numbered as in the game tables (parse_levels, parse_vehicle).
     int first_level = 1;
-    int last_level = 8;
-    int vehicle = 7;  // 1..6 the cars, 7 the school bus
+    int last_level = 1;
+    int vehicle = 1;
     int sky = 1;
     int weather = 1;
     std::string store = ":memory:";
@@ -24,11 +25,13 @@ struct Options {
     int record_every = 60;
 };
 
-// "1-8", "3" or "2-5" into the first and last level; false when it is not such a range.
+// "1-8", "3" or "2-5" into the first and last level; false when it is not such a range of
+// the game tables' levels.
 bool parse_levels(const std::string& text, int& first, int& last);
-// "bus", "car" (the first taxi) or a vehicle number 1..7; 0 when it is none of these.
+// "bus", "car" (the first car-side vehicle) or a vehicle number of the game tables; 0 when it
+// is none of these.
 int parse_vehicle(const std::string& text);
-// The vehicle's name in the table.
+// The vehicle's short name from the game tables, for the results table.
 std::string vehicle_name(int vehicle);
 
 // Plays the levels; writes progress lines and the final table to `out`, reasons to `err`.

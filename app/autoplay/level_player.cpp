@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/vehicle/vehicle_drive.h"
+#include "platform/game_tables.h"
 #include "platform/physics.h"
 #include "platform/timing.h"
 #include "platform/ui.h"
@@ -14,13 +15,13 @@ namespace sr::autoplay {
 
 namespace {
 
-constexpr float kGiveUp = 900;       // game seconds: no level takes this long
-constexpr float kRunOn = 30;         // metres the path runs on past the goal
-constexpr float kStuckAfter = 2.5f;  // seconds at a standstill with the throttle held
-constexpr float kBackUp = 1.5f;      // seconds of reversing to get free
+constexpr float give_up_after = 900;  // game seconds: no level takes this long
+constexpr float run_on = 30;          // metres the path runs on past the goal
+constexpr float stuck_after = 2.5f;   // seconds at a standstill with the throttle held
+constexpr float back_up_for = 1.5f;   // seconds of reversing to get free
 
-const char* const kComplete = "Canvas/CompleteDialog";
-const char* const kFailed[] = {"Canvas/FailDialog", "Canvas/GameDialogs/LevelFail", "Canvas/GameDialogs/LeveFail"};
+const char* const complete_dialog = "Canvas/CompleteDialog";
+const char* const fail_dialogs[] = {"Canvas/FailDialog", "Canvas/GameDialogs/LevelFail", "Canvas/GameDialogs/LeveFail"};
 
 float dist(Point a, Point b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -51,7 +52,7 @@ LevelResult LevelPlayer::play(int level, int vehicle) {
     float start_time = game_time();
     std::int64_t start_frame = engine.frame();
 
-    bool bus = vehicle == 7;
+    bool bus = vehicle == game_tables().bus_number();
     std::string vehicle_path = bus ? "BigBus" : "SmallCar";
     Ref<GameObject> car = session_.find(vehicle_path);
     if (!car || !car->active_in_hierarchy()) throw AutoplayError("the chosen vehicle " + vehicle_path + " is not on");
@@ -83,18 +84,18 @@ LevelResult LevelPlayer::play(int level, int vehicle) {
     };
 
     for (;;) {
-        if (session_.active(kComplete)) {
+        if (session_.active(complete_dialog)) {
             r.completed = true;
             r.result = "completed";
             break;
         }
         bool failed = false;
-        for (const char* f : kFailed) failed = failed || session_.active(f);
+        for (const char* f : fail_dialogs) failed = failed || session_.active(f);
         if (failed) {
             r.result = "failed";
             break;
         }
-        if (game_time() - start_time > kGiveUp) {
+        if (game_time() - start_time > give_up_after) {
             r.result = "gave up";
             break;
         }
@@ -130,19 +131,19 @@ LevelResult LevelPlayer::play(int level, int vehicle) {
                     if (dist(p, goal) > 1) avoid.push_back(p);
                 }
             }
-            std::vector<Point> path = roads_.plan(state.position, state.yaw_deg, goal, avoid, kRunOn);
+            std::vector<Point> path = roads_.plan(state.position, state.yaw_deg, goal, avoid, run_on);
             if (path.empty()) {
                 r.result = "no road to the next target";
                 break;
             }
-            driver.set_path(path, path_length(path) - kRunOn);
+            driver.set_path(path, path_length(path) - run_on);
             heading_for = target;
         }
         DriveCommand cmd = driver.step(state);
         still_for = (cmd.throttle && std::fabs(state.speed) < 0.3f) ? still_for + dt : 0;
-        if (still_for > kStuckAfter) {
+        if (still_for > stuck_after) {
             still_for = 0;
-            backing_up = kBackUp;
+            backing_up = back_up_for;
         }
         input.set_key("up", cmd.throttle);
         input.set_key("down", cmd.brake);

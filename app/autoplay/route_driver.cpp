@@ -9,9 +9,9 @@ namespace sr::autoplay {
 
 namespace {
 
-constexpr float kDecel = 3.5f;      // metres per second squared the driver plans to brake with
-constexpr float kArrival = 4.5f;    // speed at the goal, where the zone takes the vehicle
-constexpr float kSearchAhead = 40;  // metres ahead the closest point is looked for
+constexpr float planned_deceleration = 3.5f;  // metres per second squared the driver plans to brake with
+constexpr float arrival_speed = 4.5f;         // speed at the goal, where the zone takes the vehicle
+constexpr float search_ahead = 40;            // metres ahead the closest point is looked for
 
 float dot(Point a, Point b) { return a.x * b.x + a.z * b.z; }
 Point sub(Point a, Point b) { return {a.x - b.x, a.z - b.z}; }
@@ -72,10 +72,11 @@ float RouteDriver::speed_limit(float along) const {
         if (angle < 0.35f) continue;
         // Sharper turns are taken slower; a right-angle turn at the corner speed.
         float v_corner = corner_speed_ * std::clamp(1.6f - angle / pi * 1.2f, 0.6f, 1.4f);
-        limit = std::min(limit, std::sqrt(v_corner * v_corner + 2 * kDecel * std::max(0.0f, ahead)));
+        limit = std::min(limit, std::sqrt(v_corner * v_corner + 2 * planned_deceleration * std::max(0.0f, ahead)));
     }
     float to_goal = goal_along_ - along;
-    limit = std::min(limit, std::sqrt(kArrival * kArrival + 2 * kDecel * std::max(0.0f, to_goal)));
+    limit =
+        std::min(limit, std::sqrt(arrival_speed * arrival_speed + 2 * planned_deceleration * std::max(0.0f, to_goal)));
     return limit;
 }
 
@@ -87,7 +88,7 @@ DriveCommand RouteDriver::step(const VehicleState& state) {
     std::size_t best_segment = segment_;
     float best_along = along_;
     for (std::size_t i = segment_; i + 1 < path_.size(); ++i) {
-        if (at_[i] > along_ + kSearchAhead) break;
+        if (at_[i] > along_ + search_ahead) break;
         Point a = path_[i], b = path_[i + 1];
         Point ab = sub(b, a);
         float len2 = dot(ab, ab);

@@ -1,17 +1,40 @@
 #!/usr/bin/env python3
 """Writes the scene files and the road graph of School Run.
 
-    python3 content/generator/generate.py [OUTPUT_DIR]
+    python3 content/generator/generate.py [OUTPUT_DIR] [--tables GAME_TABLES_JSON]
 
 OUTPUT_DIR defaults to content/; the files land in OUTPUT_DIR/scenes/<scene>.json and
-OUTPUT_DIR/roads.json. The output is checked in; a test re-runs this script and compares.
+OUTPUT_DIR/roads.json. The levels and vehicles are those of content/game_tables.json, or of
+the --tables file, which is then copied to OUTPUT_DIR/game_tables.json so that the folder's
+scenes and tables agree. The output is checked in; a test re-runs this script and compares.
 """
 import json
 import os
+import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+
+
+def _arguments(argv):
+    """(output folder or None, tables file or None) from the command line."""
+    out, tables_file, rest = None, None, list(argv)
+    while rest:
+        arg = rest.pop(0)
+        if arg == "--tables" and rest:
+            tables_file = rest.pop(0)
+        elif out is None and not arg.startswith("--"):
+            out = arg
+        else:
+            sys.exit("usage: generate.py [OUTPUT_DIR] [--tables GAME_TABLES_JSON]")
+    return out, tables_file
+
+
+OUT, TABLES_FILE = _arguments(sys.argv[1:])
+if TABLES_FILE:
+    # Read by tables.py when the modules below import it.
+    os.environ["SCHOOLRUN_GAME_TABLES"] = os.path.abspath(TABLES_FILE)
 
 import city  # noqa: E402
 import levels  # noqa: E402
@@ -51,8 +74,12 @@ def main_menu_settings(content_dir):
 
 def main():
     content_dir = os.path.dirname(HERE)
-    out = sys.argv[1] if len(sys.argv) > 1 else content_dir
+    out = OUT or content_dir
     os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    if TABLES_FILE:
+        target = os.path.join(out, "game_tables.json")
+        if not os.path.exists(target) or not os.path.samefile(TABLES_FILE, target):
+            shutil.copyfile(TABLES_FILE, target)
     for scene in scenes(main_menu_settings(content_dir)):
         path = os.path.join(out, "scenes", scene["scene"] + ".json")
         with open(path, "w", encoding="utf-8") as f:

@@ -42,30 +42,19 @@ P = {  # paths the behaviours' fields point at
 
 
 # The objective's English, under the Chinese that the level manager types.
-OBJECTIVES_EN = {
-    1: "Pick up the children at the marked places and take them to school",
-    2: "Pick up the children at the marked places and take them to school",
-    3: "Take the children to their different schools",
-    4: "Pick up the children at the bus stop, refuel, then take them to school",
-    5: "Pick up the children at the bus stop, take them to school, then park",
-    6: "Pick up the children at the bus stop, refuel, then take them to the playground",
-    7: "Pick up the children at the playground and take them home",
-    8: "Pick up the children at the marked places, take them to school, then fill up the tank",
-}
 SOFT_WHITE = (0.85, 0.9, 1, 1)
 
 
 def message_box(name, level_object):
     """The objective's message box of one level manager, with its own confirm button."""
     english = "Canvas/%s/Back/English" % name
-    lines = {"Level%d" % n: OBJECTIVES_EN[n] for n in range(1, 9)}
     return obj(name, [audio()], [
         obj("Back", [image(rect(360, 220, 1200, 520), (0.1, 0.14, 0.25, 0.95), shape="round"),
                      animation("BackAnim")], [
             label("Heading", rect(360, 245, 1200, 70), "任务 Objective", 48),
             obj("Text", [text(rect(400, 320, 1120, 140), "", 44)]),
             obj("English", [text(rect(400, 465, 1120, 100), "", 34, SOFT_WHITE),
-                            behaviour("ObjectiveLine", dict(Line=english, **lines))]),
+                            behaviour("ObjectiveLine", {"Line": english})]),
             ui_button("Ok", rect(810, 605, 300, 100), "好的 OK",
                       [handler(level_object, "LevelManage", "Message_ok")]),
         ]),

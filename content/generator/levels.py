@@ -1,13 +1,16 @@
-"""The eight levels of Zorv City, one line per zone.
+"""The levels of Zorv City: the game tables' levels, with their routes one line per zone.
 
-Each level names its start (x, z, heading), its countdown (minutes, seconds) and its route in
-the order the mission controllers expect. Stops name the pavement side where the children
-wait; drop-offs the side of the building they walk to. Positions are zone centres on a road
+Each level's start (x, z, heading), countdown (minutes, seconds) and star thresholds come from
+the game tables (tables.py); its route is listed here in the order the mission controllers
+expect. Stops name the pavement side where the children wait; drop-offs the side of the
+building they walk to. Positions are zone centres on a road
 between two crossings (city.py).
 """
+import sys
 from collections import namedtuple
 
 import children
+import tables
 from city import LANE_OFFSET
 from sceneobj import behaviour, obj
 from stops import route_target, zone
@@ -16,6 +19,7 @@ Stop = namedtuple("Stop", "tag x z side")
 Drop = namedtuple("Drop", "tag x z side")
 Refill = namedtuple("Refill", "tag x z")
 Park = namedtuple("Park", "tag x z")
+# The route is a list of zones, the rest is the level's line of the game tables.
 # stars: the seconds left on the countdown that earn a second and a third star (finishing
 # earns the first); the level selection shows the best run's.
 Level = namedtuple("Level", "number start limit stars route")
@@ -27,30 +31,41 @@ PLAYGROUND = (80, -40)   # the playground's gate, on road D
 HOMES = (-80, 40)        # the row of homes, on road B
 LOT_BAY_5, LOT_BAY_8 = (124, 40), (140, 40)   # parking bays on the lot's lane
 
-LEVELS = [
-    Level(1, (150, 80, "W"), (1, 30), (20, 35), [Stop("Level1_Stop1", 120, 80, "N"),
-                                                   Drop("Level1_Drop", *SCHOOL, "N")]),
-    Level(2, (0, -140, "N"), (2, 45), (40, 65), [Stop("Level2_Stop1", 0, -40, "E"),
-                                                  Stop("Level2_Stop2", 40, 0, "S"),
-                                                  Drop("Level2_Drop", *SCHOOL, "N")]),
-    Level(3, (140, 160, "W"), (2, 30), (35, 60), [Drop("Level3_Drop1", *SCHOOL, "N"),
-                                                   Drop("Level3_Drop2", *SCHOOL_2, "W")]),
-    Level(4, (-160, -140, "N"), (2, 30), (35, 60), [Stop("Level4_Stop1", -120, -80, "S"),
-                                                     Refill("Level4_Refill", *STATION),
-                                                     Drop("Level4_Drop", *SCHOOL, "N")]),
-    Level(5, (-140, 160, "E"), (2, 20), (30, 55), [Stop("Level5_Stop1", -40, 160, "S"),
-                                                    Drop("Level5_Drop", *SCHOOL, "N"),
-                                                    Park("Parking", *LOT_BAY_5)]),
-    Level(6, (-80, 20, "S"), (2, 15), (30, 55), [Stop("Level6_Stop1", -80, -40, "W"),
-                                                  Refill("Level4_Refill", *STATION),
-                                                  Drop("Level6_Drop", *PLAYGROUND, "E")]),
-    Level(7, (140, -80, "W"), (2, 5), (30, 50), [Stop("Level7_Stop1", *PLAYGROUND, "E"),
-                                                  Drop("Level7_Drop", *HOMES, "E")]),
-    Level(8, (160, 150, "S"), (3, 40), (50, 85), [Stop("Level8_Stop1", 160, 120, "W"),
-                                                   Drop("Level8_Drop", *SCHOOL, "N"),
-                                                   Refill("Level4_Refill", *STATION),
-                                                   Park("Level8_Park", *LOT_BAY_8)]),
-]
+ROUTES = {
+    1: [Stop("Level1_Stop1", 120, 80, "N"),
+        Drop("Level1_Drop", *SCHOOL, "N")],
+    2: [Stop("Level2_Stop1", 0, -40, "E"),
+        Stop("Level2_Stop2", 40, 0, "S"),
+        Drop("Level2_Drop", *SCHOOL, "N")],
+    3: [Drop("Level3_Drop1", *SCHOOL, "N"),
+        Drop("Level3_Drop2", *SCHOOL_2, "W")],
+    4: [Stop("Level4_Stop1", -120, -80, "S"),
+        Refill("Level4_Refill", *STATION),
+        Drop("Level4_Drop", *SCHOOL, "N")],
+    5: [Stop("Level5_Stop1", -40, 160, "S"),
+        Drop("Level5_Drop", *SCHOOL, "N"),
+        Park("Parking", *LOT_BAY_5)],
+    6: [Stop("Level6_Stop1", -80, -40, "W"),
+        Refill("Level4_Refill", *STATION),
+        Drop("Level6_Drop", *PLAYGROUND, "E")],
+    7: [Stop("Level7_Stop1", *PLAYGROUND, "E"),
+        Drop("Level7_Drop", *HOMES, "E")],
+    8: [Stop("Level8_Stop1", 160, 120, "W"),
+        Drop("Level8_Drop", *SCHOOL, "N"),
+        Refill("Level4_Refill", *STATION),
+        Park("Level8_Park", *LOT_BAY_8)],
+}
+
+
+def _level(row):
+    n = row["number"]
+    if n not in ROUTES:
+        print("generate.py: level %d has no route here (levels.py ROUTES): it is written with no "
+              "targets or zones" % n, file=sys.stderr)
+    return Level(n, tuple(row["start"]), tuple(row["countdown"]), tuple(row["stars"]), ROUTES.get(n, []))
+
+
+LEVELS = [_level(row) for row in tables.LEVELS]
 
 HEADINGS = {"N": (0, 1), "E": (1, 0), "S": (0, -1), "W": (-1, 0)}
 YAW = {"N": 0, "E": 90, "S": 180, "W": -90}
@@ -91,7 +106,8 @@ def build_level(level, time_bar, time_text):
     n = level.number
     base = level_path(n)
     targets, zones, kids = [], [], []
-    fields = {TARGET_FIELDS[n]: []}
+    # The mission controllers have route fields only for levels with route rows.
+    fields = {TARGET_FIELDS[n]: []} if level.route else {}
     stops_seen = 0
     drops_seen = 0
     for k, z in enumerate(level.route):
@@ -143,9 +159,10 @@ def build_level(level, time_bar, time_text):
         obj("Start", [], position=(sx, 0, sz), rotation=yaw),
         countdown,
         obj("Targets", [], targets),
+        # A level without route rows has no zones for a gate to open.
         obj("Zones", [behaviour("RouteGate", {
             "Targets": ["%s/Targets/T%d" % (base, k) for k in range(len(level.route))],
-            "Zones": zone_paths(level)})], zones),
+            "Zones": zone_paths(level)})] if level.route else [], zones),
         obj("Kids", [], kids),
     ] + extra, active=False)
     return level_obj, fields

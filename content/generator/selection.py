@@ -4,6 +4,7 @@ Each item is an image with a button that passes its number to the screen's selec
 its child 0 is the lock overlay (on: locked), child 1 its caption.
 """
 from sceneobj import animation, audio, behaviour, button, camera, handler, image, obj, rect, text
+import tables
 from levels import LEVELS
 from ui import BUTTON, DARK_TEXT, PANEL, dialog, full_screen, label, ui_button
 
@@ -103,7 +104,7 @@ def level_selection():
     return selection_scene(
         scene="LevelSelection_sir", title="选择关卡 Choose a level", class_name="LevelSelection",
         select_method="OnLevelSelect", item_field="Level",
-        items=[("Level%d" % n, "第%d关 Level %d" % (n, n)) for n in range(1, 9)],
+        items=[("Level%d" % l.number, "第%d关 Level %d" % (l.number, l.number)) for l in LEVELS],
         colors=[(0.98, 0.85, 0.35, 1)], icons=["star"], unlock_field="levelunlockButton",
         unlock_class="UnlockLevel", unlock_caption="看视频解锁 Unlock a level",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths], "NormelImg": "lock"},
@@ -111,16 +112,12 @@ def level_selection():
 
 
 def car_selection():
-    names = [("Taxi1", "出租车1 Taxi 1"), ("Taxi2", "出租车2 Taxi 2"), ("Taxi3", "出租车3 Taxi 3"),
-             ("Car1", "轿车1 Car 1"), ("Car2", "轿车2 Car 2"), ("Car3", "轿车3 Car 3"),
-             ("SchoolBus", "校车 School bus")]
     return selection_scene(
         scene="CarSelect", title="选择车辆 Choose a vehicle", class_name="CarSelection",
-        select_method="OnCarSelect", item_field="Car", items=names,
-        colors=[(0.98, 0.85, 0.2, 1), (0.95, 0.75, 0.2, 1), (0.9, 0.65, 0.15, 1),
-                (0.85, 0.25, 0.25, 1), (0.25, 0.55, 0.9, 1), (0.3, 0.8, 0.4, 1),
-                (1, 0.8, 0.1, 1)],
-        icons=["car"] * 6 + ["bus"], unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁 Unlock a vehicle",
+        select_method="OnCarSelect", item_field="Car",
+        items=[(v["name"], v["caption"]) for v in tables.VEHICLES],
+        colors=[tuple(v["item_color"]) for v in tables.VEHICLES],
+        icons=[v["side"] for v in tables.VEHICLES], unlock_field="carunlockButton", unlock_class="UnlockCar", unlock_caption="看视频解锁 Unlock a vehicle",
         extra_fields=lambda paths: {"locks": [p + "/Lock" for p in paths]})
 
 

@@ -5,6 +5,7 @@ mission controller, its level manager, its sound switch and its control switch, 
 it or on its children. Local +z is the vehicle's front, +x its right.
 """
 import children
+import tables
 from sceneobj import (animation, audio, behaviour, box, camera, obj, renderer, rigid_body)
 
 BUS_SIZE = (3, 10)
@@ -14,9 +15,8 @@ CAR_DOOR = (1.0, 0.4)
 INSIDE_VIEW = 18         # metres across
 # On the seats the inside view draws: two rows along the aisle, the first 2.2 m behind the front.
 BUS_SEATS = [(-0.85, 2.45), (0.85, 1.4), (-0.85, 0.35)]
-BODIES = [("Taxi1", (1, 0.85, 0.1, 1)), ("Taxi2", (0.98, 0.75, 0.05, 1)),
-          ("Taxi3", (0.95, 0.65, 0.1, 1)), ("Car1", (0.85, 0.2, 0.2, 1)),
-          ("Car2", (0.2, 0.45, 0.9, 1)), ("Car3", (0.25, 0.75, 0.35, 1))]
+# The car's bodies, one per car-side vehicle of the game tables, named as the vehicle screen's items.
+BODIES = [(v["name"], tuple(v["body_color"])) for v in tables.CARS]
 SEATED_LEVELS = [1, 2, 4, 5, 6, 7, 8]
 
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/roads/road_graph.h"
 #include "engine/scene_file/asset_file.h"
+#include "engine/scene_file/game_tables_file.h"
 #include "engine/scene_file/json_file.h"
 #include "engine/scene_file/scene_build.h"
 #include "engine/scene_file/scene_check.h"
@@ -22,6 +23,7 @@ ContentLibrary::ContentLibrary(std::filesystem::path content_dir, Assets& assets
     }
     if (auto doc = read_json_file(dir_ / "assets.json", display_path(dir_ / "assets.json"), faults_))
         read_assets(*doc, display_path(dir_ / "assets.json"), assets_, faults_);
+    load_game_tables(dir_, display_path(dir_ / "game_tables.json"), faults_);
 
     std::string tags_file = display_path(dir_ / "tags.json");
     if (auto doc = read_json_file(dir_ / "tags.json", tags_file, faults_)) {

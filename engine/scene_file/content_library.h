@@ -1,6 +1,7 @@
 #pragma once
-// The game's content folder as the engine uses it: assets.json into the Assets, tags.json,
-// scenes/aliases.json, and a scene builder for every scenes/<name>.json. Each scene is read
+// The game's content folder as the engine uses it: assets.json into the Assets, game_tables.json
+// into the tables the logic reads, tags.json, scenes/aliases.json, and a scene builder for
+// every scenes/<name>.json. Each scene is read
 // and checked when it is opened (and by check); a scene with faults throws SceneError from
 // its builder before any object exists, so nothing runs half-wired.
 #include <filesystem>
@@ -23,7 +24,7 @@ public:
     // into the given Assets, which must outlive the library.
     ContentLibrary(std::filesystem::path content_dir, Assets& assets);
 
-    // Faults of assets.json, tags.json and aliases.json.
+    // Faults of assets.json, game_tables.json, tags.json and aliases.json.
     const std::vector<SceneFault>& faults() const { return faults_; }
     const std::vector<std::string>& tags() const { return tags_; }
     // Every scene file's scene name, sorted.

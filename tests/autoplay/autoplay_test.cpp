@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/store/progress_store.h"
+#include "platform/game_tables.h"
 #include "tests/autoplay/run_schoolrun.h"
 
 namespace sr::tests {
@@ -45,7 +46,7 @@ TEST_P(AutoplayLevel, CompletesFromAFreshStore) {
 std::vector<LevelCase> every_level() {
     std::vector<LevelCase> cases;
     for (const char* v : {"bus", "car"})
-        for (int n = 1; n <= 8; ++n) cases.push_back({n, v});
+        for (int n = 1; n <= sr::game_tables().level_count(); ++n) cases.push_back({n, v});
     return cases;
 }
 
@@ -58,15 +59,16 @@ class AutoplayRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayRun, PlaysAllEightLevelsInTurn) {
     TempStore store;
-    ProgramRun r = run_schoolrun(std::string("autoplay --levels 1-8 --vehicle ") + GetParam() + " --store \"" +
-                                 store.path.string() + "\"");
+    const int last = sr::game_tables().level_count();
+    ProgramRun r = run_schoolrun("autoplay --levels 1-" + std::to_string(last) + " --vehicle " + GetParam() +
+                                   " --store \"" + store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= last; ++n)
         EXPECT_NE(r.output.find("level " + std::to_string(n) + " ("), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("level  vehicle"), std::string::npos) << "the final table";
     Stored s = read_store(store.path);
-    EXPECT_EQ(s.level_no, 8);
-    EXPECT_EQ(s.unlock_levels, 9);
+    EXPECT_EQ(s.level_no, last);
+    EXPECT_EQ(s.unlock_levels, last + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, AutoplayRun, ::testing::Values("bus", "car", "6"),

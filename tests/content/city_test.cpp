@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/store/progress_store.h"
+#include "platform/game_tables.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "tests/content/content_fixture.h"
@@ -31,7 +32,7 @@ TEST_P(LevelStart, ShowsOnlyThatLevelWithTheChosenVehicleOnItsStart) {
     e.open_scene("Zorv City");
     e.run_frames(2);
 
-    bool bus = vehicle == 7;
+    bool bus = vehicle == sr::game_tables().bus_number();
     Ref<GameObject> car = e.find(bus ? "BigBus" : "SmallCar");
     ASSERT_TRUE(car);
     EXPECT_TRUE(car->active_in_hierarchy());
@@ -40,7 +41,8 @@ TEST_P(LevelStart, ShowsOnlyThatLevelWithTheChosenVehicleOnItsStart) {
     EXPECT_TRUE(e.find(bus ? "Canvas/BusMessage" : "Canvas/CarMessage")->active_self());
     EXPECT_FALSE(e.find(bus ? "Canvas/CarMessage" : "Canvas/BusMessage")->active_self());
 
-    for (int n = 1; n <= 8; ++n) EXPECT_EQ(e.find(level_path(n))->active_self(), n == level) << "level " << n;
+    for (int n = 1; n <= sr::game_tables().level_count(); ++n)
+        EXPECT_EQ(e.find(level_path(n))->active_self(), n == level) << "level " << n;
     Ref<GameObject> targets = e.find(level_path(level) + "/Targets");
     ASSERT_TRUE(targets);
     ASSERT_GE(targets->child_count(), 2);
@@ -67,13 +69,14 @@ TEST_P(LevelStart, ShowsOnlyThatLevelWithTheChosenVehicleOnItsStart) {
 
 std::vector<Case> all_starts() {
     std::vector<Case> cases;
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= sr::game_tables().level_count(); ++n)
         for (int v : {7, 4}) cases.push_back({n, v});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelStart, ::testing::ValuesIn(all_starts()), [](const auto& p) {
-    return "Level" + std::to_string(p.param.level) + (p.param.vehicle == 7 ? "Bus" : "Car");
+    return "Level" + std::to_string(p.param.level) +
+           (p.param.vehicle == sr::game_tables().bus_number() ? "Bus" : "Car");
 });
 
 class Barriers : public ::testing::TestWithParam<int> {};

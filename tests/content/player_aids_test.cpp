@@ -11,6 +11,7 @@
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
 #include "level_flow/level_manage.h"
+#include "platform/game_tables.h"
 #include "platform/ui.h"
 #include "scene_helpers/best_results.h"
 #include "scene_helpers/own_keys.h"
@@ -50,7 +51,8 @@ TEST(Speedometer, ShowsTheSpeedTheVehicleIsDrivingAt) {
         Content c;
         Engine& e = c.engine;
         open_level(e, 1, vehicle);
-        auto* drive = e.find(vehicle == 7 ? "BigBus" : "SmallCar")->find_component<VehicleDrive>();
+        auto* drive =
+            e.find(vehicle == sr::game_tables().bus_number() ? "BigBus" : "SmallCar")->find_component<VehicleDrive>();
         ASSERT_TRUE(drive);
         EXPECT_EQ(shown_kmh(e), 0) << "standing at the start";
         e.input().set_key("up", true);

@@ -16,6 +16,7 @@
 #include "engine/store/progress_store.h"
 #include "engine/vehicle/vehicle_drive.h"
 #include "engine/world.h"
+#include "platform/game_tables.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "tests/content/content_fixture.h"
@@ -65,7 +66,7 @@ TEST_P(Boarding, ChildrenWalkBesideTheVehicleAndEnterItsDoorInsideTheInsideView)
     Content c;
     Engine& e = c.engine;
     open_level(e, level, vehicle);
-    bool bus = vehicle == 7;
+    bool bus = vehicle == sr::game_tables().bus_number();
     std::string v = bus ? "BigBus" : "SmallCar";
     GameObject& car = *e.find(v);
     GameObject& door = *e.find(v + "/Door");
@@ -116,7 +117,8 @@ std::vector<StopCase> stop_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, Boarding, ::testing::ValuesIn(stop_cases()), [](const auto& p) {
-    return "Level" + std::to_string(p.param.level) + (p.param.vehicle == 7 ? "Bus" : "Car");
+    return "Level" + std::to_string(p.param.level) +
+           (p.param.vehicle == sr::game_tables().bus_number() ? "Bus" : "Car");
 });
 
 TEST(Leaving, ChildrenStepOutOfTheDoorOnPathsOfTheirOwn) {
@@ -297,11 +299,13 @@ TEST(Languages, ObjectiveIsTypedInChineseWithItsEnglishUnderIt) {
     };
     for (const auto& [level, texts] : objectives) {
         for (int vehicle : {7, 4}) {
-            SCOPED_TRACE("level " + std::to_string(level) + (vehicle == 7 ? " bus" : " car"));
+            SCOPED_TRACE("level " + std::to_string(level) +
+                         (vehicle == sr::game_tables().bus_number() ? " bus" : " car"));
             Content c;
             Engine& e = c.engine;
             open_level(e, level, vehicle);
-            std::string box = vehicle == 7 ? "Canvas/BusMessage/Back/" : "Canvas/CarMessage/Back/";
+            std::string box =
+                vehicle == sr::game_tables().bus_number() ? "Canvas/BusMessage/Back/" : "Canvas/CarMessage/Back/";
             auto* typed = e.find(box + "Text")->find_component<Text>();
             e.run_until([&] { return typed->text() == texts.first; }, 5);
             EXPECT_EQ(typed->text(), texts.first);
@@ -319,7 +323,7 @@ TEST_P(RouteOrder, DrivingStraightToTheLastZoneDoesNotCompleteTheLevel) {
     open_level(e, level, vehicle);
     Ref<GameObject> zones = e.find(level_path(level) + "/Zones");
     Ref<GameObject> last = zones->child(zones->child_count() - 1);
-    Ref<GameObject> car = e.find(vehicle == 7 ? "BigBus" : "SmallCar");
+    Ref<GameObject> car = e.find(vehicle == sr::game_tables().bus_number() ? "BigBus" : "SmallCar");
     car->set_position(last->position());
     e.run_frames(60 * 8);
     EXPECT_FALSE(e.find("Canvas/CompleteDialog")->active_self());
@@ -330,13 +334,14 @@ TEST_P(RouteOrder, DrivingStraightToTheLastZoneDoesNotCompleteTheLevel) {
 
 std::vector<StopCase> every_level() {
     std::vector<StopCase> cases;
-    for (int n = 1; n <= 8; ++n)
+    for (int n = 1; n <= sr::game_tables().level_count(); ++n)
         for (int v : {7, 4}) cases.push_back({n, v});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RouteOrder, ::testing::ValuesIn(every_level()), [](const auto& p) {
-    return "Level" + std::to_string(p.param.level) + (p.param.vehicle == 7 ? "Bus" : "Car");
+    return "Level" + std::to_string(p.param.level) +
+           (p.param.vehicle == sr::game_tables().bus_number() ? "Bus" : "Car");
 });
 
 TEST(RouteOrder, AServedStopsTargetNeverShowsAgain) {

@@ -14,6 +14,7 @@
 #include "level_flow/game_controller.h"
 #include "level_flow/level_manage.h"
 #include "menus/store_keys.h"
+#include "platform/game_tables.h"
 #include "platform/timing.h"
 #include "platform/ui.h"
 #include "tests/level_flow/level_scene.h"
@@ -33,7 +34,7 @@ using trace_query::steps;
 EnginePtr open_level(int level, LevelSceneOptions options = {}) {
     auto e = make_engine(std::move(options));
     e->store().set(store_key::level_no, level);
-    e->store().set(store_key::car_no, store_key::bus_car_no);
+    e->store().set(store_key::car_no, store_key::bus_car_no());
     e->open_scene("Zorv City");
     e->run_frame();
     return e;
@@ -214,7 +215,7 @@ TEST(LevelFlow, EveryLevelTypesItsOwnObjectiveExactly) {
         "把孩子从游乐场接出来，送到家里",
         "从目标位置接孩子，把他们送到学校，然后再加满油箱",
     };
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= sr::game_tables().level_count(); ++level) {
         SCOPED_TRACE(level);
         auto e = open_level(level);
         e->run_frames(6 * 30);

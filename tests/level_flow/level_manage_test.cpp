@@ -11,6 +11,7 @@
 #include "level_flow/image_timer.h"
 #include "menus/store_keys.h"
 #include "platform/audio.h"
+#include "platform/game_tables.h"
 #include "platform/timing.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -36,14 +37,14 @@ bool on(Engine& e, const char* path) { return e.find(path)->active_self(); }
 float fuel(Engine& e) { return e.find("Canvas/FuelBar")->get_component<Image>()->fill_amount(); }
 
 TEST(LevelSetUp, EachStoredLevelPlacesTheVehicleTypesItsObjectiveAndSwitchesItsLevelOn) {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= sr::game_tables().level_count(); ++level) {
         SCOPED_TRACE(level);
         auto e = open_level(level);
         Ref<GameObject> bus = e->find("Bus");
         EXPECT_EQ(bus->position(), start_position(level));
         EXPECT_NEAR(bus->rotation().yaw(), start_yaw(level), 1e-3);
         EXPECT_EQ(e->find("ZorvCamera")->get_component<ChaseCamera>()->target(), bus);
-        for (int n = 1; n <= 8; ++n)
+        for (int n = 1; n <= sr::game_tables().level_count(); ++n)
             EXPECT_EQ(on(*e, ("Levels/L" + std::to_string(n)).c_str()), n == level) << "level object " << n;
         EXPECT_TRUE(on(*e, "Canvas/MessageBox"));
         EXPECT_TRUE(on(*e, "Canvas/Mask"));
@@ -57,7 +58,8 @@ TEST(LevelSetUp, ALevelNumberOutsideOneToEightSetsUpNothing) {
         auto e = open_level(level, with_text("authored"));
         e->run_frames(30);
         EXPECT_EQ(e->find("Bus")->position(), Vec3{});
-        for (int n = 1; n <= 8; ++n) EXPECT_FALSE(on(*e, ("Levels/L" + std::to_string(n)).c_str()));
+        for (int n = 1; n <= sr::game_tables().level_count(); ++n)
+            EXPECT_FALSE(on(*e, ("Levels/L" + std::to_string(n)).c_str()));
         EXPECT_FALSE(on(*e, "Canvas/MessageBox"));
         EXPECT_EQ(message(*e), "authored");
         EXPECT_FALSE(e->find("ZorvCamera")->get_component<ChaseCamera>()->target());

@@ -14,6 +14,7 @@
 #include "level_flow/level_manage.h"
 #include "level_flow/pause_button.h"
 #include "level_flow/register_level_flow.h"
+#include "platform/game_tables.h"
 #include "platform/physics.h"
 #include "scene_setup/sound_manager.h"
 
@@ -45,7 +46,7 @@ void build(Engine& e, const LevelSceneOptions& options) {
     Ref<GameObject> starts = object(e, "Start");
     Ref<GameObject> levels = object(e, "Levels");
     std::vector<Ref<GameObject>> start_points, level_objects;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= sr::game_tables().level_count(); ++n) {
         Ref<GameObject> p = object(e, "P" + std::to_string(n), starts);
         p->set_position(start_position(n));
         p->set_rotation(Quat::from_yaw(start_yaw(n)));

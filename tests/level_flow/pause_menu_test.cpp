@@ -22,7 +22,7 @@ struct Mode {
 constexpr Mode modes[] = {{7, "BusLevel"}, {3, "CarLevel"}, {0, "CarLevel"}};
 
 EnginePtr open_mode(Mode mode, int level = 2) {
-    auto e = make_engine(in_mode(mode.car_no == store_key::bus_car_no));
+    auto e = make_engine(in_mode(mode.car_no == store_key::bus_car_no()));
     e->store().set(store_key::car_no, mode.car_no);
     e->store().set(store_key::level_no, level);
     e->open_scene("Zorv City");

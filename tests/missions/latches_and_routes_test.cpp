@@ -2,6 +2,7 @@
 // route played from its first zone to the hand-over.
 #include <gtest/gtest.h>
 
+#include "platform/game_tables.h"
 #include "tests/missions/mission_rig.h"
 
 namespace sr::tests {
@@ -101,7 +102,7 @@ TEST_P(Route, PlaysFromTheFirstZoneToOneHandOver) {
 std::vector<RouteCase> every_route() {
     std::vector<RouteCase> cases;
     for (Mode mode : {Mode::Bus, Mode::Car})
-        for (int level = 1; level <= 8; ++level) cases.push_back({mode, level});
+        for (int level = 1; level <= sr::game_tables().level_count(); ++level) cases.push_back({mode, level});
     return cases;
 }
 

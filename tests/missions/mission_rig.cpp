@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "level_flow/register_level_flow.h"
 #include "missions/register_missions.h"
+#include "platform/game_tables.h"
 
 namespace sr::tests {
 
@@ -65,7 +66,7 @@ template <class V>
 void fill_common(Engine& e, V& c, Ref<GameObject> internal_camera) {
     std::vector<Ref<GameObject>>* routes[] = {&c.L1_Bus_stop, &c.L2_Bus_stop, &c.L3_Bus_Stop, &c.L4_Bus_Stop,
                                               &c.L5_Bus_Stop, &c.L6_Bus_Stop, &c.L7_Bus_Stop, &c.L8_Bus_Stop};
-    for (int level = 1; level <= 8; ++level)
+    for (int level = 1; level <= sr::game_tables().level_count(); ++level)
         for (int k = 0; k < route_length(level); ++k)
             routes[level - 1]->push_back(e.find("L" + std::to_string(level) + "_Target" + std::to_string(k)));
     c.Fadein = e.find("Fadein");
@@ -165,7 +166,7 @@ void MissionRig::build(Engine& e) {
     internal_camera->add_component<CameraImpl>();
     plain(e, "ZorvCam", true)->add_component<AudioSourceImpl>();
 
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= sr::game_tables().level_count(); ++level) {
         for (int k = 0; k < route_length(level); ++k) {
             Ref<GameObject> target = plain(e, "L" + std::to_string(level) + "_Target" + std::to_string(k), true);
             e.create_object("Ring", target);

@@ -12,6 +12,7 @@
 #include "engine/scene_file/scene_check.h"
 #include "engine/scene_file/scene_description.h"
 #include "missions/register_missions.h"
+#include "platform/game_tables.h"
 #include "tests/missions/mission_rig.h"
 
 namespace sr::tests {
@@ -38,7 +39,7 @@ json mission_scene(Mode mode) {
     const bool bus = mode == Mode::Bus;
     json fields = json::object();
     json roots = json::array();
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= sr::game_tables().level_count(); ++level) {
         json targets = json::array();
         for (int k = 0; k < route_length(level); ++k) {
             const std::string name = "L" + std::to_string(level) + "_Target" + std::to_string(k);

@@ -13,6 +13,8 @@ packages=(
   # the manual page's reader.
   desktop-file-utils dpkg-dev groff-base
   clang libclang-rt-14-dev valgrind
+  # The format check CI runs over every C++ file.
+  clang-format
 )
 
 missing=()

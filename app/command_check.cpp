@@ -23,7 +23,8 @@ void add_check_command(CLI::App& app) {
     check->add_option("--content", options->content, "the content folder (default: the game's)");
     check->callback([options] {
         Assets assets;
-        ContentLibrary library(options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), assets);
+        ContentLibrary library(
+            options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), assets);
         // After the library: the classes size their per-level lists by the game tables it read.
         register_game_behaviours(BehaviourRegistry::instance());
         std::vector<SceneFault> faults = library.faults();

@@ -5,8 +5,8 @@
 // slot and the generation of the object that lived in it; once that object is destroyed the
 // Ref compares equal to null, and reading through it is a clear engine error (an EngineError
 // naming the object and the type), never undefined behaviour.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 

@@ -34,27 +34,80 @@
 namespace sr {
 
 enum class FieldType {
-    Bool, Int, Float, String,
-    Object, ObjectList,         // Ref<GameObject>, std::vector<Ref<GameObject>>
-    Image, Text, Camera,        // Ref<Image>, Ref<Text>, Ref<Camera>
-    AudioClip, Material, MaterialList, Mesh, Sprite
+    Bool,
+    Int,
+    Float,
+    String,
+    Object,
+    ObjectList,  // Ref<GameObject>, std::vector<Ref<GameObject>>
+    Image,
+    Text,
+    Camera,  // Ref<Image>, Ref<Text>, Ref<Camera>
+    AudioClip,
+    Material,
+    MaterialList,
+    Mesh,
+    Sprite
 };
 
-template <class M> struct field_type_of;
-template <> struct field_type_of<bool> { static constexpr FieldType value = FieldType::Bool; };
-template <> struct field_type_of<std::int32_t> { static constexpr FieldType value = FieldType::Int; };
-template <> struct field_type_of<float> { static constexpr FieldType value = FieldType::Float; };
-template <> struct field_type_of<std::string> { static constexpr FieldType value = FieldType::String; };
-template <> struct field_type_of<Ref<GameObject>> { static constexpr FieldType value = FieldType::Object; };
-template <> struct field_type_of<std::vector<Ref<GameObject>>> { static constexpr FieldType value = FieldType::ObjectList; };
-template <> struct field_type_of<Ref<Image>> { static constexpr FieldType value = FieldType::Image; };
-template <> struct field_type_of<Ref<Text>> { static constexpr FieldType value = FieldType::Text; };
-template <> struct field_type_of<Ref<Camera>> { static constexpr FieldType value = FieldType::Camera; };
-template <> struct field_type_of<AudioClip> { static constexpr FieldType value = FieldType::AudioClip; };
-template <> struct field_type_of<Material> { static constexpr FieldType value = FieldType::Material; };
-template <> struct field_type_of<std::vector<Material>> { static constexpr FieldType value = FieldType::MaterialList; };
-template <> struct field_type_of<Mesh> { static constexpr FieldType value = FieldType::Mesh; };
-template <> struct field_type_of<Sprite> { static constexpr FieldType value = FieldType::Sprite; };
+template <class M>
+struct field_type_of;
+template <>
+struct field_type_of<bool> {
+    static constexpr FieldType value = FieldType::Bool;
+};
+template <>
+struct field_type_of<std::int32_t> {
+    static constexpr FieldType value = FieldType::Int;
+};
+template <>
+struct field_type_of<float> {
+    static constexpr FieldType value = FieldType::Float;
+};
+template <>
+struct field_type_of<std::string> {
+    static constexpr FieldType value = FieldType::String;
+};
+template <>
+struct field_type_of<Ref<GameObject>> {
+    static constexpr FieldType value = FieldType::Object;
+};
+template <>
+struct field_type_of<std::vector<Ref<GameObject>>> {
+    static constexpr FieldType value = FieldType::ObjectList;
+};
+template <>
+struct field_type_of<Ref<Image>> {
+    static constexpr FieldType value = FieldType::Image;
+};
+template <>
+struct field_type_of<Ref<Text>> {
+    static constexpr FieldType value = FieldType::Text;
+};
+template <>
+struct field_type_of<Ref<Camera>> {
+    static constexpr FieldType value = FieldType::Camera;
+};
+template <>
+struct field_type_of<AudioClip> {
+    static constexpr FieldType value = FieldType::AudioClip;
+};
+template <>
+struct field_type_of<Material> {
+    static constexpr FieldType value = FieldType::Material;
+};
+template <>
+struct field_type_of<std::vector<Material>> {
+    static constexpr FieldType value = FieldType::MaterialList;
+};
+template <>
+struct field_type_of<Mesh> {
+    static constexpr FieldType value = FieldType::Mesh;
+};
+template <>
+struct field_type_of<Sprite> {
+    static constexpr FieldType value = FieldType::Sprite;
+};
 
 // The integer an int-taking method receives from a button, a script or the host; nullopt
 // when the text is not a whole decimal 32-bit number.
@@ -73,9 +126,19 @@ public:
     };
 
     // Entries first..first+count-1 of a list field (default: every entry).
-    Need& entries(int first, int count) { entry_first_ = first; entry_count_ = count; return *this; }
-    Need& child(int index) { steps_.push_back({index, 1}); return *this; }
-    Need& children(int first, int count) { steps_.push_back({first, count}); return *this; }
+    Need& entries(int first, int count) {
+        entry_first_ = first;
+        entry_count_ = count;
+        return *this;
+    }
+    Need& child(int index) {
+        steps_.push_back({index, 1});
+        return *this;
+    }
+    Need& children(int first, int count) {
+        steps_.push_back({first, count});
+        return *this;
+    }
     template <class T>
     Need& component() {
         what_ = What::Component;
@@ -83,8 +146,16 @@ public:
         is_kind_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return *this;
     }
-    Need& clip(std::string name) { what_ = What::Clip; name_ = std::move(name); return *this; }
-    Need& parameter(std::string name) { what_ = What::Parameter; name_ = std::move(name); return *this; }
+    Need& clip(std::string name) {
+        what_ = What::Clip;
+        name_ = std::move(name);
+        return *this;
+    }
+    Need& parameter(std::string name) {
+        what_ = What::Parameter;
+        name_ = std::move(name);
+        return *this;
+    }
 
     Base base() const { return base_; }
     const std::string& field() const { return field_; }

@@ -252,7 +252,7 @@ std::uint8_t own_hooks() {
 namespace detail {
 // Calls visit for every component on an active-in-hierarchy object, in scene order, until it returns true.
 void visit_active_components(bool (*visit)(Component&, void*), void* context);
-}
+}  // namespace detail
 template <class T>
 Ref<T> find_first_active() {
     Ref<T> found;

@@ -20,9 +20,9 @@
 
 namespace sr {
 
-float game_time();       // seconds of game time since the run began
-float real_time();       // seconds of real time since the run began
-float delta_time();      // game seconds of the current frame (0 while the time scale is 0)
+float game_time();   // seconds of game time since the run began
+float real_time();   // seconds of real time since the run began
+float delta_time();  // game seconds of the current frame (0 while the time scale is 0)
 float time_scale();
 void set_time_scale(float scale);
 
@@ -32,9 +32,9 @@ enum class WaitKind { None, Frame, GameTime, RealTime, AsyncLoad };
 
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    std::int64_t until_ns = 0;        // GameTime / RealTime: the moment the wait ends
-    std::uint32_t operation = 0;      // AsyncLoad: the load operation's id
-    std::int64_t frame = 0;           // Frame: the frame in which the wait began
+    std::int64_t until_ns = 0;    // GameTime / RealTime: the moment the wait ends
+    std::uint32_t operation = 0;  // AsyncLoad: the load operation's id
+    std::int64_t frame = 0;       // Frame: the frame in which the wait began
 };
 
 class Routine {

@@ -32,11 +32,23 @@ public:
         need_comma_ = false;
         return *this;
     }
-    JsonLine& value(std::string_view s) { Trace::append_json_string(line_, s); return done(); }
+    JsonLine& value(std::string_view s) {
+        Trace::append_json_string(line_, s);
+        return done();
+    }
     JsonLine& value(const char* s) { return value(std::string_view(s)); }
-    JsonLine& value(bool b) { line_ += b ? "true" : "false"; return done(); }
-    JsonLine& value(int i) { line_ += std::to_string(i); return done(); }
-    JsonLine& value(float f) { Trace::append_float(line_, f); return done(); }
+    JsonLine& value(bool b) {
+        line_ += b ? "true" : "false";
+        return done();
+    }
+    JsonLine& value(int i) {
+        line_ += std::to_string(i);
+        return done();
+    }
+    JsonLine& value(float f) {
+        Trace::append_float(line_, f);
+        return done();
+    }
     JsonLine& value(std::initializer_list<float> fs) {
         line_ += '[';
         bool first = true;
@@ -54,11 +66,17 @@ public:
         need_comma_ = false;
         return *this;
     }
-    JsonLine& close(char bracket) { line_ += bracket; return done(); }
+    JsonLine& close(char bracket) {
+        line_ += bracket;
+        return done();
+    }
     const std::string& text() const { return line_; }
 
 private:
-    JsonLine& done() { need_comma_ = true; return *this; }
+    JsonLine& done() {
+        need_comma_ = true;
+        return *this;
+    }
     std::string line_;
     bool need_comma_ = false;
 };
@@ -199,13 +217,20 @@ std::string ScriptRunner::dump(const std::string& path) const {
         return j.text();
     }
     Vec3 p = o->position();
-    j.key("active").value(o->active_in_hierarchy())
-        .key("active_self").value(o->active_self())
-        .key("tag").value(o->tag())
-        .key("position").value({p.x, p.y, p.z})
-        .key("yaw").value(o->rotation().yaw())
-        .key("children").value(o->child_count())
-        .key("components").open('[');
+    j.key("active")
+        .value(o->active_in_hierarchy())
+        .key("active_self")
+        .value(o->active_self())
+        .key("tag")
+        .value(o->tag())
+        .key("position")
+        .value({p.x, p.y, p.z})
+        .key("yaw")
+        .value(o->rotation().yaw())
+        .key("children")
+        .value(o->child_count())
+        .key("components")
+        .open('[');
     for (const auto& c : o->components()) dump_component(j, *c, engine_.assets());
     j.close(']').close('}');
     return j.text();

@@ -26,7 +26,8 @@ int DesktopHost::open_class(std::string_view class_name) const {
 int DesktopHost::static_object(int class_id, std::string_view field) const {
     if (class_id != player_class_id) throw EngineError("host: static field read on a class that was never opened");
     if (field != host_activity_field)
-        throw EngineError("host: " + std::string(host_player_class) + " has no static field '" + std::string(field) + "'");
+        throw EngineError("host: " + std::string(host_player_class) + " has no static field '" + std::string(field) +
+                          "'");
     return activity_id;
 }
 
@@ -34,8 +35,8 @@ void DesktopHost::call(int object_id, std::string_view method, const std::vector
     if (object_id != activity_id) throw EngineError("host: call of " + std::string(method) + " on no host object");
     auto expect_args = [&](std::size_t count) {
         if (args.size() != count)
-            throw EngineError("host: " + std::string(method) + " takes " + std::to_string(count) + " argument(s), got " +
-                              std::to_string(args.size()));
+            throw EngineError("host: " + std::string(method) + " takes " + std::to_string(count) +
+                              " argument(s), got " + std::to_string(args.size()));
     };
     bool known = method == "GameVideo1" || method == "InsertScreen" || method == "KeFu" || method == "MoreGame" ||
                  method == "Quit";

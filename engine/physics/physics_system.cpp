@@ -53,7 +53,7 @@ struct BodyRec {
     int node = -1;
     b2Body* body = nullptr;
     bool kinematic = false;  // what the Box2D body was made
-    bool queued = false;  // on the list of bodies to look at in the next step
+    bool queued = false;     // on the list of bodies to look at in the next step
 };
 
 struct ColliderRec {
@@ -152,10 +152,10 @@ struct PhysicsSystem::State : WorldListener {
     std::vector<int> free_bodies;
     std::vector<ColliderRec> colliders;
     std::vector<int> free_colliders;
-    std::vector<int> body_order;              // live body records in scene order
-    std::vector<int> carried;                 // colliders carried by bodies (the ones that move), scene order
-    std::vector<b2Body*> gone_bodies;         // their objects went; destroyed next step
-    bool box2d_changed = false;               // fixtures or bodies came or went since Box2D last stepped
+    std::vector<int> body_order;       // live body records in scene order
+    std::vector<int> carried;          // colliders carried by bodies (the ones that move), scene order
+    std::vector<b2Body*> gone_bodies;  // their objects went; destroyed next step
+    bool box2d_changed = false;        // fixtures or bodies came or went since Box2D last stepped
     BodyTuning body_tuning;
 
     // What the next step looks at.

@@ -98,9 +98,8 @@ private:
 
 std::optional<Shape> shape_named(const std::string& name) {
     static const std::pair<const char*, Shape> shapes[] = {
-        {"box", Shape::Box},         {"circle", Shape::Circle},   {"road", Shape::Road},
-        {"person", Shape::Person},   {"vehicle", Shape::Vehicle}, {"marker", Shape::Marker},
-        {"zone", Shape::Zone}};
+        {"box", Shape::Box},         {"circle", Shape::Circle}, {"road", Shape::Road}, {"person", Shape::Person},
+        {"vehicle", Shape::Vehicle}, {"marker", Shape::Marker}, {"zone", Shape::Zone}};
     for (const auto& [n, s] : shapes)
         if (name == n) return s;
     return std::nullopt;
@@ -110,11 +109,16 @@ void read_sound(AssetReader& r, const std::string& name, Assets& assets) {
     r.keys({"wave", "freq", "freq_end", "duration", "volume", "notes"});
     SoundRecipe s;
     std::string wave = r.string("wave", "square");
-    if (wave == "square") s.wave = Wave::Square;
-    else if (wave == "sine") s.wave = Wave::Sine;
-    else if (wave == "saw") s.wave = Wave::Saw;
-    else if (wave == "noise") s.wave = Wave::Noise;
-    else r.fault("\"wave\" must be square, sine, saw or noise, not \"" + wave + "\"");
+    if (wave == "square")
+        s.wave = Wave::Square;
+    else if (wave == "sine")
+        s.wave = Wave::Sine;
+    else if (wave == "saw")
+        s.wave = Wave::Saw;
+    else if (wave == "noise")
+        s.wave = Wave::Noise;
+    else
+        r.fault("\"wave\" must be square, sine, saw or noise, not \"" + wave + "\"");
     s.freq = r.number("freq", s.freq);
     s.freq_end = r.number("freq_end", s.freq_end);
     s.duration = r.number("duration", s.duration);
@@ -123,7 +127,8 @@ void read_sound(AssetReader& r, const std::string& name, Assets& assets) {
     if (s.duration > content_limits::max_sound_seconds) r.fault("\"duration\" is at most 600 seconds");
     if (s.volume < 0 || s.volume > 1) r.fault("\"volume\" must be from 0 to 1");
     if (const json* notes = r.get("notes")) {
-        if (!notes->is_array()) r.fault("\"notes\" must be an array of [freq, seconds]");
+        if (!notes->is_array())
+            r.fault("\"notes\" must be an array of [freq, seconds]");
         else
             for (const auto& n : *notes) {
                 if (!n.is_array() || n.size() != 2 || !AssetReader::all_numbers(n) || n[1].get<float>() < 0) {
@@ -151,8 +156,10 @@ void read_mesh(AssetReader& r, const std::string& name, Assets& assets) {
     r.keys({"shape", "size", "color"});
     MeshAsset m;
     std::string shape = r.string("shape", "box");
-    if (auto s = shape_named(shape)) m.shape = *s;
-    else r.fault("\"shape\" must be box, circle, road, person, vehicle, marker or zone, not \"" + shape + "\"");
+    if (auto s = shape_named(shape))
+        m.shape = *s;
+    else
+        r.fault("\"shape\" must be box, circle, road, person, vehicle, marker or zone, not \"" + shape + "\"");
     if (const json* size = r.get("size")) {
         if (size->is_array() && size->size() == 2 && AssetReader::all_numbers(*size)) {
             m.width = (*size)[0].get<float>();
@@ -197,8 +204,10 @@ void read_clip(AssetReader& r, const std::string& name, Assets& assets) {
                 if (key != "path" && key != "property" && key != "keys") r.fault(where + "unknown key \"" + key + "\"");
             ClipTrack track;
             if (t.contains("path")) {
-                if (t["path"].is_string()) track.path = t["path"].get<std::string>();
-                else r.fault(where + "\"path\" must be a string");
+                if (t["path"].is_string())
+                    track.path = t["path"].get<std::string>();
+                else
+                    r.fault(where + "\"path\" must be a string");
             }
             static const std::pair<const char*, ClipProperty> properties[] = {
                 {"position", ClipProperty::Position}, {"yaw", ClipProperty::Yaw},   {"scale", ClipProperty::Scale},

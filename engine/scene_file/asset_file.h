@@ -1,9 +1,8 @@
 #pragma once
 // content/assets.json into the engine's Assets: sounds, materials, meshes, sprites, clips.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene_file/scene_fault.h"
 

@@ -49,7 +49,7 @@ private:
 
 Shape shape_of(const std::string& name) {
     static const std::pair<const char*, Shape> shapes[] = {
-        {"box", Shape::Box},       {"circle", Shape::Circle},   {"road", Shape::Road},  {"person", Shape::Person},
+        {"box", Shape::Box},         {"circle", Shape::Circle}, {"road", Shape::Road}, {"person", Shape::Person},
         {"vehicle", Shape::Vehicle}, {"marker", Shape::Marker}, {"zone", Shape::Zone}};
     for (const auto& [n, s] : shapes)
         if (name == n) return s;
@@ -65,7 +65,9 @@ std::vector<ComponentKind> make_kinds() {
     using K = ValueKind;
     std::vector<ComponentKind> kinds;
 
-    kinds.push_back({"RigidBody", {{"kinematic", K::Bool}}, prototype_of<RigidBody>(),
+    kinds.push_back({"RigidBody",
+                     {{"kinematic", K::Bool}},
+                     prototype_of<RigidBody>(),
                      [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          o.add_component<RigidBody>().set_kinematic(d.boolean("kinematic", false));
@@ -93,9 +95,13 @@ std::vector<ComponentKind> make_kinds() {
              circle.set_trigger(d.boolean("trigger", false));
          }});
     kinds.push_back({"AudioSource",
-                     {{"clip", K::Sound}, {"loop", K::Bool}, {"play_on_awake", K::Bool}, {"volume", K::Number},
+                     {{"clip", K::Sound},
+                      {"loop", K::Bool},
+                      {"play_on_awake", K::Bool},
+                      {"volume", K::Number},
                       {"enabled", K::Bool}},
-                     prototype_of<AudioSourceImpl>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                     prototype_of<AudioSourceImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& source = o.add_component<AudioSourceImpl>();
                          source.clip = d.sound("clip");
@@ -116,7 +122,8 @@ std::vector<ComponentKind> make_kinds() {
                      }});
     kinds.push_back({"Animator",
                      {{"parameters", K::Parameters}, {"speed", K::Number}, {"enabled", K::Bool}, {"walk", K::Walk}},
-                     prototype_of<AnimatorImpl>(), [](GameObject& o, const json& j, const BuildContext& c) {
+                     prototype_of<AnimatorImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& animator = o.add_component<AnimatorImpl>();
                          if (d.has("parameters"))
@@ -154,26 +161,27 @@ std::vector<ComponentKind> make_kinds() {
                          image.sprite = d.sprite("sprite");
                          image.shape = d.string("shape", "rect") == "round" ? ImageShape::Round : ImageShape::Rect;
                      }});
-    kinds.push_back({"Text",
-                     {{"rect", K::Rect},
-                      {"text", K::String},
-                      {"size", K::Number},
-                      {"color", K::Color},
-                      {"align", K::Choice, {"left", "center", "right"}}},
-                     prototype_of<TextImpl>(),
-                     [](GameObject& o, const json& j, const BuildContext& c) {
-                         Data d(j, c);
-                         auto& text = o.add_component<TextImpl>();
-                         text.rect = d.rect("rect");
-                         text.set_text(d.string("text"));
-                         text.size = d.number("size", 32.0f);
-                         text.set_color(d.color("color"));
-                         std::string align = d.string("align", "left");
-                         text.align = align == "center" ? TextAlign::Center
-                                      : align == "right" ? TextAlign::Right
-                                                         : TextAlign::Left;
-                     }});
-    kinds.push_back({"Button", {{"on_click", K::Handlers}}, prototype_of<Button>(),
+    kinds.push_back(
+        {"Text",
+         {{"rect", K::Rect},
+          {"text", K::String},
+          {"size", K::Number},
+          {"color", K::Color},
+          {"align", K::Choice, {"left", "center", "right"}}},
+         prototype_of<TextImpl>(),
+         [](GameObject& o, const json& j, const BuildContext& c) {
+             Data d(j, c);
+             auto& text = o.add_component<TextImpl>();
+             text.rect = d.rect("rect");
+             text.set_text(d.string("text"));
+             text.size = d.number("size", 32.0f);
+             text.set_color(d.color("color"));
+             std::string align = d.string("align", "left");
+             text.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
+         }});
+    kinds.push_back({"Button",
+                     {{"on_click", K::Handlers}},
+                     prototype_of<Button>(),
                      [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& button = o.add_component<Button>();
@@ -188,36 +196,46 @@ std::vector<ComponentKind> make_kinds() {
                              button.on_click.push_back(std::move(handler));
                          }
                      }});
-    kinds.push_back({"Camera", {{"main", K::Bool}, {"view", K::Number}, {"internal", K::Bool}},
-                     prototype_of<CameraImpl>(), [](GameObject& o, const json& j, const BuildContext& c) {
+    kinds.push_back({"Camera",
+                     {{"main", K::Bool}, {"view", K::Number}, {"internal", K::Bool}},
+                     prototype_of<CameraImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& camera = o.add_component<CameraImpl>();
                          camera.main = d.boolean("main", false);
                          camera.view = d.number("view", 40.0f);
                          camera.internal = d.boolean("internal", false);
                      }});
-    kinds.push_back({"ChaseCamera", {{"target", K::ObjectPath}, {"distance", K::Number}, {"smoothing", K::Number}},
-                     prototype_of<ChaseCameraImpl>(), [](GameObject& o, const json& j, const BuildContext& c) {
+    kinds.push_back({"ChaseCamera",
+                     {{"target", K::ObjectPath}, {"distance", K::Number}, {"smoothing", K::Number}},
+                     prototype_of<ChaseCameraImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& chase = o.add_component<ChaseCameraImpl>();
                          chase.set_target(d.object("target"));
                          chase.distance = d.number("distance", 0.0f);
                          chase.smoothing = d.number("smoothing", 4.0f);
                      }});
-    kinds.push_back({"OnScreenControls", {{"scheme", K::Int}}, prototype_of<OnScreenControls>(),
+    kinds.push_back({"OnScreenControls",
+                     {{"scheme", K::Int}},
+                     prototype_of<OnScreenControls>(),
                      [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          o.add_component<OnScreenControls>().set_scheme(d.integer("scheme", 0));
                      }});
-    kinds.push_back({"Minimap", {{"target", K::ObjectPath}, {"rect", K::Rect}, {"view", K::Number}},
-                     prototype_of<MinimapImpl>(), [](GameObject& o, const json& j, const BuildContext& c) {
+    kinds.push_back({"Minimap",
+                     {{"target", K::ObjectPath}, {"rect", K::Rect}, {"view", K::Number}},
+                     prototype_of<MinimapImpl>(),
+                     [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          auto& map = o.add_component<MinimapImpl>();
                          map.set_target(d.object("target"));
                          map.rect = d.rect("rect", map.rect);
                          map.view = d.number("view", 200.0f);
                      }});
-    kinds.push_back({"MeshFilter", {{"mesh", K::Mesh}}, prototype_of<MeshFilterImpl>(),
+    kinds.push_back({"MeshFilter",
+                     {{"mesh", K::Mesh}},
+                     prototype_of<MeshFilterImpl>(),
                      [](GameObject& o, const json& j, const BuildContext& c) {
                          Data d(j, c);
                          o.add_component<MeshFilterImpl>().init(d.mesh("mesh"));

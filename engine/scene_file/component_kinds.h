@@ -4,11 +4,10 @@
 // are found by class name in the BehaviourRegistry.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/scene.h"
 
@@ -17,12 +16,17 @@ namespace sr {
 class Assets;
 
 enum class ValueKind {
-    Bool, Number, Int, String,
-    Vec2,        // [x, z]
-    Color,       // [r, g, b, a]
-    Rect,        // [x, y, w, h]
-    Choice,      // one of KeyRule::choices
-    Sound, Mesh, Sprite,   // asset names (null allowed: none)
+    Bool,
+    Number,
+    Int,
+    String,
+    Vec2,    // [x, z]
+    Color,   // [r, g, b, a]
+    Rect,    // [x, y, w, h]
+    Choice,  // one of KeyRule::choices
+    Sound,
+    Mesh,
+    Sprite,      // asset names (null allowed: none)
     ClipList,    // array of clip names
     ObjectPath,  // a path from the scene root (null allowed: none)
     Parameters,  // {"name": bool, ...}

@@ -1,12 +1,11 @@
 #pragma once
 // Reading a JSON content file, with malformed text reported by line and column.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene_file/scene_fault.h"
 

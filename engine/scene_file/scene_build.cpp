@@ -49,32 +49,54 @@ void set_field(Behaviour& b, const FieldInfo& field, const json& v, const Assets
                const std::function<Ref<GameObject>(std::string_view)>& object_at) {
     void* at = field.address(b);
     switch (field.type) {
-        case FieldType::Bool: *static_cast<bool*>(at) = v.get<bool>(); break;
-        case FieldType::Int: *static_cast<std::int32_t*>(at) = v.get<std::int32_t>(); break;
-        case FieldType::Float: *static_cast<float*>(at) = v.get<float>(); break;
-        case FieldType::String: *static_cast<std::string*>(at) = v.get<std::string>(); break;
-        case FieldType::Object: *static_cast<Ref<GameObject>*>(at) = object_at(v.get<std::string>()); break;
+        case FieldType::Bool:
+            *static_cast<bool*>(at) = v.get<bool>();
+            break;
+        case FieldType::Int:
+            *static_cast<std::int32_t*>(at) = v.get<std::int32_t>();
+            break;
+        case FieldType::Float:
+            *static_cast<float*>(at) = v.get<float>();
+            break;
+        case FieldType::String:
+            *static_cast<std::string*>(at) = v.get<std::string>();
+            break;
+        case FieldType::Object:
+            *static_cast<Ref<GameObject>*>(at) = object_at(v.get<std::string>());
+            break;
         case FieldType::ObjectList: {
             auto& list = *static_cast<std::vector<Ref<GameObject>>*>(at);
             list.clear();
             for (const auto& p : v) list.push_back(object_at(p.get<std::string>()));
             break;
         }
-        case FieldType::Image: *static_cast<Ref<Image>*>(at) = component_at<Image>(object_at(v.get<std::string>())); break;
-        case FieldType::Text: *static_cast<Ref<Text>*>(at) = component_at<Text>(object_at(v.get<std::string>())); break;
+        case FieldType::Image:
+            *static_cast<Ref<Image>*>(at) = component_at<Image>(object_at(v.get<std::string>()));
+            break;
+        case FieldType::Text:
+            *static_cast<Ref<Text>*>(at) = component_at<Text>(object_at(v.get<std::string>()));
+            break;
         case FieldType::Camera:
             *static_cast<Ref<Camera>*>(at) = component_at<Camera>(object_at(v.get<std::string>()));
             break;
-        case FieldType::AudioClip: *static_cast<AudioClip*>(at) = assets.find_sound(v.get<std::string>()); break;
-        case FieldType::Material: *static_cast<Material*>(at) = assets.find_material(v.get<std::string>()); break;
+        case FieldType::AudioClip:
+            *static_cast<AudioClip*>(at) = assets.find_sound(v.get<std::string>());
+            break;
+        case FieldType::Material:
+            *static_cast<Material*>(at) = assets.find_material(v.get<std::string>());
+            break;
         case FieldType::MaterialList: {
             auto& list = *static_cast<std::vector<Material>*>(at);
             list.clear();
             for (const auto& n : v) list.push_back(assets.find_material(n.get<std::string>()));
             break;
         }
-        case FieldType::Mesh: *static_cast<Mesh*>(at) = assets.find_mesh(v.get<std::string>()); break;
-        case FieldType::Sprite: *static_cast<Sprite*>(at) = assets.find_sprite(v.get<std::string>()); break;
+        case FieldType::Mesh:
+            *static_cast<Mesh*>(at) = assets.find_mesh(v.get<std::string>());
+            break;
+        case FieldType::Sprite:
+            *static_cast<Sprite*>(at) = assets.find_sprite(v.get<std::string>());
+            break;
     }
 }
 

@@ -60,20 +60,34 @@ std::string short_type(const std::string& name) {
 
 const char* field_kind_name(FieldType type) {
     switch (type) {
-        case FieldType::Bool: return "a bool";
-        case FieldType::Int: return "a whole number";
-        case FieldType::Float: return "a number";
-        case FieldType::String: return "a string";
-        case FieldType::Object: return "an object path";
-        case FieldType::ObjectList: return "an array of object paths";
-        case FieldType::Image: return "the path of an object with an Image";
-        case FieldType::Text: return "the path of an object with a Text";
-        case FieldType::Camera: return "the path of an object with a Camera";
-        case FieldType::AudioClip: return "a sound name";
-        case FieldType::Material: return "a material name";
-        case FieldType::MaterialList: return "an array of material names";
-        case FieldType::Mesh: return "a mesh name";
-        case FieldType::Sprite: return "a sprite name";
+        case FieldType::Bool:
+            return "a bool";
+        case FieldType::Int:
+            return "a whole number";
+        case FieldType::Float:
+            return "a number";
+        case FieldType::String:
+            return "a string";
+        case FieldType::Object:
+            return "an object path";
+        case FieldType::ObjectList:
+            return "an array of object paths";
+        case FieldType::Image:
+            return "the path of an object with an Image";
+        case FieldType::Text:
+            return "the path of an object with a Text";
+        case FieldType::Camera:
+            return "the path of an object with a Camera";
+        case FieldType::AudioClip:
+            return "a sound name";
+        case FieldType::Material:
+            return "a material name";
+        case FieldType::MaterialList:
+            return "an array of material names";
+        case FieldType::Mesh:
+            return "a mesh name";
+        case FieldType::Sprite:
+            return "a sprite name";
     }
     return "a value";
 }
@@ -148,7 +162,8 @@ bool SceneCheck::check(const SceneDescription& scene, std::vector<SceneFault>& f
 
 void SceneCheck::check_object(const ObjectDescription& object) {
     if (std::find(known_tags_.begin(), known_tags_.end(), object.tag) == known_tags_.end())
-        fault(object.path, "tag", "unknown tag " + in_quotes(object.tag) + " (the known tags are in content/tags.json)");
+        fault(object.path, "tag",
+              "unknown tag " + in_quotes(object.tag) + " (the known tags are in content/tags.json)");
     for (std::size_t i = 0; i < object.components.size(); ++i) check_component(object, object.components[i], i);
 }
 
@@ -197,7 +212,8 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             if (!value.is_boolean()) problem = "expected true or false, got " + json_kind(value);
             break;
         case K::Number:
-            if (!value.is_number()) problem = "expected a number, got " + json_kind(value);
+            if (!value.is_number())
+                problem = "expected a number, got " + json_kind(value);
             else if (!in_range(value, key.range))
                 problem = "expected a number " + range_words(key.range) + ", got " + value.dump();
             break;
@@ -244,7 +260,8 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
             break;
         case K::ObjectPath:
             if (value.is_null()) break;
-            if (!value.is_string()) problem = "expected an object path, got " + json_kind(value);
+            if (!value.is_string())
+                problem = "expected an object path, got " + json_kind(value);
             else if (!scene_->find(value.get<std::string>()))
                 problem = "no object at path " + in_quotes(value.get<std::string>());
             break;
@@ -254,7 +271,8 @@ void SceneCheck::check_key(const ObjectDescription& object, const std::string& i
                 break;
             }
             for (const auto& [name, v] : value.items())
-                if (!v.is_boolean()) fault(object.path, item, "parameter " + in_quotes(name) + " must be true or false");
+                if (!v.is_boolean())
+                    fault(object.path, item, "parameter " + in_quotes(name) + " must be true or false");
             break;
         case K::Walk: {
             if (value.is_null()) break;
@@ -321,7 +339,8 @@ void SceneCheck::check_handlers(const ObjectDescription& object, const std::stri
         if (!m->takes_string && !arg.empty())
             fault(object.path, where, class_name + "." + method + " takes no argument, but the handler gives one");
         if (m->takes_int && !parse_int_argument(arg))
-            fault(object.path, where, class_name + "." + method + " takes a whole number, but the handler gives " + in_quotes(arg));
+            fault(object.path, where,
+                  class_name + "." + method + " takes a whole number, but the handler gives " + in_quotes(arg));
         const ObjectDescription* target = scene_->find(path);
         if (!target) {
             fault(object.path, where, "no object at path " + in_quotes(path));
@@ -330,7 +349,8 @@ void SceneCheck::check_handlers(const ObjectDescription& object, const std::stri
         bool carries = std::any_of(target->components.begin(), target->components.end(), [&](const auto& c) {
             return c.type == "Behaviour" && c.data.value("class", std::string()) == class_name;
         });
-        if (!carries) fault(object.path, where, "the object " + in_quotes(path) + " has no " + class_name + " behaviour");
+        if (!carries)
+            fault(object.path, where, "the object " + in_quotes(path) + " has no " + class_name + " behaviour");
     }
 }
 
@@ -354,10 +374,13 @@ void SceneCheck::check_behaviour(const ObjectDescription& object, const Componen
     for (const auto& [key, value] : data.items()) {
         if (key == "type" || key == "class") continue;
         if (key == "enabled") {
-            if (!value.is_boolean()) fault(object.path, item + ".enabled", "expected true or false, got " + json_kind(value));
+            if (!value.is_boolean())
+                fault(object.path, item + ".enabled", "expected true or false, got " + json_kind(value));
         } else if (key == "fields") {
-            if (value.is_object()) fields = &value;
-            else fault(object.path, item + ".fields", "expected an object of field values, got " + json_kind(value));
+            if (value.is_object())
+                fields = &value;
+            else
+                fault(object.path, item + ".fields", "expected an object of field values, got " + json_kind(value));
         } else {
             fault(object.path, item + "." + key, "not a key of Behaviour (class, enabled, fields)");
         }
@@ -374,8 +397,8 @@ void SceneCheck::check_behaviour(const ObjectDescription& object, const Componen
         if (field.optional) continue;
         auto it = fields->find(field.name);
         if (it == fields->end() || it->is_null())
-            fault(object.path, item + ", field " + in_quotes(field.name), "not set (expected " +
-                                                                          std::string(field_kind_name(field.type)) + ")");
+            fault(object.path, item + ", field " + in_quotes(field.name),
+                  "not set (expected " + std::string(field_kind_name(field.type)) + ")");
     }
     for (const auto& need : info->needs) check_need(object, item, *info, *fields, need);
 }
@@ -393,7 +416,8 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
             return;
         }
         const ObjectDescription* target = scene_->find(path.get<std::string>());
-        if (!target) fault(object.path, item, "no object at path " + in_quotes(path.get<std::string>()));
+        if (!target)
+            fault(object.path, item, "no object at path " + in_quotes(path.get<std::string>()));
         else if (test && !has_component(*target, test))
             fault(object.path, item, "the object " + in_quotes(path.get<std::string>()) + " has no " + component_name);
     };
@@ -405,7 +429,8 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
             if (!whole_int32(value)) wrong();
             break;
         case FieldType::Float:
-            if (!value.is_number()) wrong();
+            if (!value.is_number())
+                wrong();
             else if (!in_range(value, Range::Any))
                 fault(object.path, item, "expected a number " + range_words(Range::Any) + ", got " + value.dump());
             break;
@@ -441,9 +466,9 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
                 }
             }
             if (static_cast<int>(value.size()) < field.min_length)
-                fault(object.path, item, "the list has " + std::to_string(value.size()) +
-                                             (value.size() == 1 ? " entry" : " entries") + "; the class uses " +
-                                             std::to_string(field.min_length));
+                fault(object.path, item,
+                      "the list has " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries") +
+                          "; the class uses " + std::to_string(field.min_length));
             break;
         }
         case FieldType::AudioClip:
@@ -472,8 +497,8 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
         const FieldInfo* field = info.find_field(need.field());
         std::string field_item = item + ", field " + in_quotes(need.field());
         if (!field) {
-            fault(object.path, item, info.name + " declares a need on field " + in_quotes(need.field()) +
-                                         ", which it does not list");
+            fault(object.path, item,
+                  info.name + " declares a need on field " + in_quotes(need.field()) + ", which it does not list");
             return;
         }
         auto it = fields.find(need.field());
@@ -488,8 +513,9 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
             int count = need.entry_count() < 0 ? size - first : need.entry_count();
             for (int i = first; i < first + count; ++i) {
                 if (i >= size) {
-                    fault(object.path, field_item, "needs entry " + std::to_string(i) + " but the list has " +
-                                                       std::to_string(size) + " entries");
+                    fault(
+                        object.path, field_item,
+                        "needs entry " + std::to_string(i) + " but the list has " + std::to_string(size) + " entries");
                     break;
                 }
                 if (const auto* o = resolve((*it)[static_cast<std::size_t>(i)])) at.push_back(o);
@@ -504,8 +530,9 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
         for (const auto* o : at) {
             for (int i = step.first; i < step.first + step.count; ++i) {
                 if (i < 0 || i >= static_cast<int>(o->children.size())) {
-                    fault(object.path, item, "needs child " + std::to_string(i) + " of " + in_quotes(o->path) + ", which has " +
-                                             std::to_string(o->children.size()) + " children");
+                    fault(object.path, item,
+                          "needs child " + std::to_string(i) + " of " + in_quotes(o->path) + ", which has " +
+                              std::to_string(o->children.size()) + " children");
                     continue;
                 }
                 next.push_back(&o->children[static_cast<std::size_t>(i)]);
@@ -519,7 +546,8 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
                 break;
             case Need::What::Component:
                 if (!has_component(*o, [&need](const Component& c) { return need.is_kind(c); }))
-                    fault(object.path, item, "needs the component " + short_type(need.name()) + " on " + in_quotes(o->path));
+                    fault(object.path, item,
+                          "needs the component " + short_type(need.name()) + " on " + in_quotes(o->path));
                 break;
             case Need::What::Clip:
             case Need::What::Parameter: {
@@ -529,19 +557,22 @@ void SceneCheck::check_need(const ObjectDescription& object, const std::string& 
                 for (const auto& c : o->components) {
                     if (c.type != type) continue;
                     has_kind = true;
-                    const json* list = c.data.contains(clip ? "clips" : "parameters") ? &c.data[clip ? "clips" : "parameters"]
-                                                                                      : nullptr;
+                    const json* list = c.data.contains(clip ? "clips" : "parameters")
+                                           ? &c.data[clip ? "clips" : "parameters"]
+                                           : nullptr;
                     if (!list) continue;
                     if (clip && list->is_array())
                         found = found || std::find(list->begin(), list->end(), json(need.name())) != list->end();
                     if (!clip && list->is_object()) found = found || list->contains(need.name());
                 }
                 if (!has_kind)
-                    fault(object.path, item, std::string("needs the component ") + type + " on " + in_quotes(o->path) + " with the " +
-                                             (clip ? "clip " : "parameter ") + in_quotes(need.name()));
+                    fault(object.path, item,
+                          std::string("needs the component ") + type + " on " + in_quotes(o->path) + " with the " +
+                              (clip ? "clip " : "parameter ") + in_quotes(need.name()));
                 else if (!found)
-                    fault(object.path, item, std::string("the ") + type + " on " + in_quotes(o->path) + " lacks the " +
-                                             (clip ? "clip " : "parameter ") + in_quotes(need.name()));
+                    fault(object.path, item,
+                          std::string("the ") + type + " on " + in_quotes(o->path) + " lacks the " +
+                              (clip ? "clip " : "parameter ") + in_quotes(need.name()));
                 break;
             }
         }
@@ -567,7 +598,8 @@ const Component* SceneCheck::prototype(const ComponentDescription& component) co
     return it->second.get();
 }
 
-bool SceneCheck::has_component(const ObjectDescription& object, const std::function<bool(const Component&)>& test) const {
+bool SceneCheck::has_component(const ObjectDescription& object,
+                               const std::function<bool(const Component&)>& test) const {
     for (const auto& c : object.components)
         if (const Component* p = prototype(c); p && test(*p)) return true;
     return false;

@@ -5,11 +5,10 @@
 // it reads the reflection entries, never a class by name.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene_file/scene_description.h"
 #include "engine/scene_file/scene_fault.h"
@@ -40,7 +39,8 @@ private:
     void check_key(const ObjectDescription& object, const std::string& item, const KeyRule& key,
                    const nlohmann::json& value);
     void check_handlers(const ObjectDescription& object, const std::string& item, const nlohmann::json& value);
-    void check_behaviour(const ObjectDescription& object, const ComponentDescription& component, const std::string& item);
+    void check_behaviour(const ObjectDescription& object, const ComponentDescription& component,
+                         const std::string& item);
     void check_field(const ObjectDescription& object, const std::string& item, const FieldInfo& field,
                      const nlohmann::json& value);
     void check_need(const ObjectDescription& object, const std::string& item, const ClassInfo& info,

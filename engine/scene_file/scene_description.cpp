@@ -75,11 +75,15 @@ public:
         for (const auto& [key, value] : node.items()) {
             if (key == "name") continue;
             if (key == "tag") {
-                if (value.is_string()) obj.tag = value.get<std::string>();
-                else fault(obj.path, "tag", "expected a string, got " + json_kind(value));
+                if (value.is_string())
+                    obj.tag = value.get<std::string>();
+                else
+                    fault(obj.path, "tag", "expected a string, got " + json_kind(value));
             } else if (key == "active") {
-                if (value.is_boolean()) obj.active = value.get<bool>();
-                else fault(obj.path, "active", "expected a bool, got " + json_kind(value));
+                if (value.is_boolean())
+                    obj.active = value.get<bool>();
+                else
+                    fault(obj.path, "active", "expected a bool, got " + json_kind(value));
             } else if (key == "position") {
                 float p[3];
                 if (read_floats(value, 3, p, content_limits::max_position))
@@ -118,11 +122,14 @@ public:
                     obj.components.push_back({type->get<std::string>(), c});
                 }
             } else if (key == "children") {
-                if (value.is_array()) read_objects(value, obj.path, obj.children);
-                else fault(obj.path, "children", "expected an array, got " + json_kind(value));
+                if (value.is_array())
+                    read_objects(value, obj.path, obj.children);
+                else
+                    fault(obj.path, "children", "expected an array, got " + json_kind(value));
             } else {
-                fault(obj.path, key, "unknown key (an object has name, tag, active, position, rotation, "
-                                     "scale, components, children)");
+                fault(obj.path, key,
+                      "unknown key (an object has name, tag, active, position, rotation, "
+                      "scale, components, children)");
             }
         }
     }
@@ -194,19 +201,24 @@ SceneDescription read_scene(const json& document, const std::string& file, const
     }
     for (const auto& [key, value] : document.items()) {
         if (key == "scene") {
-            if (value.is_string() && !value.get<std::string>().empty()) scene.name = value.get<std::string>();
-            else reader.fault("", "scene", "expected the scene's name as a non-empty string");
+            if (value.is_string() && !value.get<std::string>().empty())
+                scene.name = value.get<std::string>();
+            else
+                reader.fault("", "scene", "expected the scene's name as a non-empty string");
         } else if (key == "objects") {
-            if (value.is_array()) reader.read_objects(value, "", scene.roots);
-            else reader.fault("", "objects", "expected an array of objects, got " + json_kind(value));
+            if (value.is_array())
+                reader.read_objects(value, "", scene.roots);
+            else
+                reader.fault("", "objects", "expected an array of objects, got " + json_kind(value));
         } else {
             reader.fault("", key, "unknown key (a scene file has \"scene\" and \"objects\")");
         }
     }
     if (scene.name.empty() && !document.contains("scene")) reader.fault("", "scene", "the scene's name is missing");
     if (!expected_name.empty() && !scene.name.empty() && scene.name != expected_name)
-        reader.fault("", "scene", "the file names the scene \"" + scene.name + "\" but is named after \"" +
-                                      expected_name + "\"; the game loads scenes by file name");
+        reader.fault("", "scene",
+                     "the file names the scene \"" + scene.name + "\" but is named after \"" + expected_name +
+                         "\"; the game loads scenes by file name");
     if (scene.name.empty()) scene.name = expected_name;
     return scene;
 }

@@ -2,10 +2,9 @@
 // A scene file read into plain data: the object tree with transforms, and each component's
 // JSON as written. Reading checks the shape of objects; components are checked against their
 // kinds by SceneCheck, and built by SceneBuild.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene_file/scene_fault.h"
 #include "platform/math.h"
@@ -42,7 +41,7 @@ struct SceneDescription {
 
 // Reads the scene document; every fault of shape is added (the reading goes on past them).
 // expected_name, when not empty, is the name the file's own name gives the scene.
-SceneDescription read_scene(const nlohmann::json& document, const std::string& file,
-                            const std::string& expected_name, std::vector<SceneFault>& faults);
+SceneDescription read_scene(const nlohmann::json& document, const std::string& file, const std::string& expected_name,
+                            std::vector<SceneFault>& faults);
 
 }  // namespace sr

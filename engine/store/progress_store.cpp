@@ -99,9 +99,7 @@ void ProgressStore::close() {
     lock_fd_ = -1;
 }
 
-void ProgressStore::fail(const std::string& why) const {
-    throw StoreError("progress store " + path_ + ": " + why);
-}
+void ProgressStore::fail(const std::string& why) const { throw StoreError("progress store " + path_ + ": " + why); }
 
 void ProgressStore::exec(const char* sql) const {
     char* message = nullptr;
@@ -163,7 +161,8 @@ void ProgressStore::open_file(const std::string& path) {
         char header[16] = {};
         if (!in) fail("cannot be read: " + std::string(std::strerror(errno)));
         in.read(header, sizeof header);
-        if (in.gcount() < static_cast<std::streamsize>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        if (in.gcount() < static_cast<std::streamsize>(sizeof header) ||
+            std::memcmp(header, "SQLite format 3", 16) != 0)
             fail("is not a progress store of this game (not an SQLite database); it was left as it is");
     }
 
@@ -201,8 +200,10 @@ void ProgressStore::open_file(const std::string& path) {
     } else {
         int rc = sqlite3_step(check);
         const unsigned char* result = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-        if (!result) damage = sqlite3_errmsg(db_);
-        else if (std::strcmp(reinterpret_cast<const char*>(result), "ok") != 0) damage = reinterpret_cast<const char*>(result);
+        if (!result)
+            damage = sqlite3_errmsg(db_);
+        else if (std::strcmp(reinterpret_cast<const char*>(result), "ok") != 0)
+            damage = reinterpret_cast<const char*>(result);
     }
     sqlite3_finalize(check);
     if (!damage.empty()) {
@@ -215,12 +216,15 @@ void ProgressStore::open_file(const std::string& path) {
     int objects = pragma_int(db_, "SELECT count(*) FROM sqlite_master", path_);
     bool fresh = app == 0 && version == 0 && objects == 0;
     if (!fresh) {
-        if (app != application_id) fail("is not a progress store of this game (another SQLite database); it was left as it is");
+        if (app != application_id)
+            fail("is not a progress store of this game (another SQLite database); it was left as it is");
         if (version > schema_version)
-            fail("was written by a newer version of the game (layout " + std::to_string(version) + "); it was left as it is");
+            fail("was written by a newer version of the game (layout " + std::to_string(version) +
+                 "); it was left as it is");
         if (version != schema_version)
             fail("has an unknown layout " + std::to_string(version) + "; it was left as it is");
-        int tables = pragma_int(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='progress'", path_);
+        int tables =
+            pragma_int(db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='progress'", path_);
         if (tables != 1) fail("is damaged (its progress table is missing); it was left as it is");
         {
             Statement layout(
@@ -295,8 +299,7 @@ void ProgressStore::set(std::string_view key, std::int32_t value) {
     Rewind rewind{set_};
     sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(set_, 2, value);
-    if (sqlite3_step(set_) != SQLITE_DONE)
-        fail("cannot store \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+    if (sqlite3_step(set_) != SQLITE_DONE) fail("cannot store \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
 }
 
 std::vector<std::pair<std::string, std::int32_t>> ProgressStore::entries() const {

@@ -61,7 +61,7 @@ TEST_P(AutoplayRun, PlaysAllEightLevelsInTurn) {
     TempStore store;
     const int last = sr::game_tables().level_count();
     ProgramRun r = run_schoolrun("autoplay --levels 1-" + std::to_string(last) + " --vehicle " + GetParam() +
-                                   " --store \"" + store.path.string() + "\"");
+                                 " --store \"" + store.path.string() + "\"");
     ASSERT_EQ(r.code, 0) << r.output;
     for (int n = 1; n <= last; ++n)
         EXPECT_NE(r.output.find("level " + std::to_string(n) + " ("), std::string::npos) << r.output;

@@ -135,8 +135,7 @@ TEST_F(NinthLevel, TheStoreCommandKnowsItsBestResults) {
     ProgramRun nine = run_schoolrun(set + " --content '" + dir().string() + "'");
     EXPECT_EQ(nine.code, 0) << nine.output;
     EXPECT_THAT(
-        run_schoolrun("store show --store '" + store.path.string() + "' --content '" + dir().string() + "'")
-            .output,
+        run_schoolrun("store show --store '" + store.path.string() + "' --content '" + dir().string() + "'").output,
         HasSubstr("settings and best results:\n  BestTimeLeft9 = 42"));
 }
 

@@ -20,7 +20,9 @@ namespace {
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-std::string fixture(const std::string& name) { return std::string(SCHOOLRUN_SOURCE_DIR) + "/tests/fixtures/scene_file/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(SCHOOLRUN_SOURCE_DIR) + "/tests/fixtures/scene_file/" + name;
+}
 
 json read_fixture(const std::string& name) {
     std::vector<SceneFault> faults;
@@ -55,7 +57,7 @@ TEST_F(SceneCheckTest, FixtureSceneIsClean) {
 
 struct FaultCase {
     const char* what;
-    const char* patch;  // a JSON patch applied to the fixture scene
+    const char* patch;     // a JSON patch applied to the fixture scene
     const char* expected;  // the whole fault line
 };
 

@@ -19,16 +19,24 @@ TEST(ScriptParseTest, WordsQuotesAndComments) {
 }
 
 TEST(ScriptParseTest, AByteOrderMarkBeforeTheFirstCommandIsNoPartOfIt) {
-    Script s = parse_script("\xEF\xBB\xBF" "frames 3\n", "s");
+    Script s = parse_script(
+        "\xEF\xBB\xBF"
+        "frames 3\n",
+        "s");
     ASSERT_EQ(s.commands.size(), 1u);
     EXPECT_EQ(std::get<FramesArgs>(s.commands[0].args).count, 3);
     // Anywhere else the same bytes are no command.
-    EXPECT_THROW(parse_script("frames 3\n\xEF\xBB\xBF" "frames 3\n", "s"), ScriptError);
+    EXPECT_THROW(parse_script("frames 3\n\xEF\xBB\xBF"
+                              "frames 3\n",
+                              "s"),
+                 ScriptError);
 }
 
 TEST(ScriptParseTest, ReadsCommandsWithTheirLines) {
-    Script s = parse_script("# a comment\n\nopen \"Zorv City\"\nuntil fill Canvas/Bar <= 0.25 max 30\n"
-                            "place Bus 10 -4.5 90\nuntil text T = \"max\"\n", "s");
+    Script s = parse_script(
+        "# a comment\n\nopen \"Zorv City\"\nuntil fill Canvas/Bar <= 0.25 max 30\n"
+        "place Bus 10 -4.5 90\nuntil text T = \"max\"\n",
+        "s");
     ASSERT_EQ(s.commands.size(), 4u);
     EXPECT_EQ(s.commands[0].line, 3);
     EXPECT_EQ(std::get<OpenArgs>(s.commands[0].args).scene, "Zorv City");

@@ -65,8 +65,9 @@ TEST(ScriptRunTest, DelayedCallLandsExactlyThreeSecondsOfFramesLater) {
 }
 
 TEST(ScriptRunTest, TimeScaleZeroHoldsTheDelayedCallUntilTimeRunsAgain) {
-    Outcome r = run("open Yard\nframes 2\ncall Bell Bell Freeze\nframes 400\nexpect timescale = 0\n"
-                "call Bell Bell Thaw\nframes 200\n");
+    Outcome r =
+        run("open Yard\nframes 2\ncall Bell Bell Freeze\nframes 400\nexpect timescale = 0\n"
+            "call Bell Bell Thaw\nframes 200\n");
     ASSERT_EQ(r.code, 0) << r.err;
     auto set = r.log_frames("bell set"), rang = r.log_frames("ring");
     ASSERT_EQ(rang.size(), 1u);
@@ -96,15 +97,17 @@ TEST(ScriptRunTest, PlaceAtAPointMovesAndTurnsTheObject) {
 }
 
 TEST(ScriptRunTest, StoreWritesAreSeenByTheLogicAndTraced) {
-    Outcome r = run("store UnlockLevels 4\nopen Yard\ncall Bell Bell Save\nexpect store LevelNo = 5\n"
-                "expect store UnlockLevels >= 4\n");
+    Outcome r =
+        run("store UnlockLevels 4\nopen Yard\ncall Bell Bell Save\nexpect store LevelNo = 5\n"
+            "expect store UnlockLevels >= 4\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_GE(r.count("store", {{"key", "LevelNo"}, {"value", 5}}), 1);
 }
 
 TEST(ScriptRunTest, ButtonLoadsTheNextSceneAtTheEndOfTheFrame) {
-    Outcome r = run("open Yard\nclick Canvas/Go\nexpect scene Yard\nuntil scene Second max 1\nexpect missing Bell\n"
-                "expect active Marker\n");
+    Outcome r =
+        run("open Yard\nclick Canvas/Go\nexpect scene Yard\nuntil scene Second max 1\nexpect missing Bell\n"
+            "expect active Marker\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_GE(r.count("load", {{"name", "Second"}, {"how", "plain"}}), 1);
     EXPECT_GE(r.count("scene", {{"name", "Second"}}), 1);
@@ -156,10 +159,12 @@ struct FailCase {
 
 const FailCase fail_cases[] = {
     {"open Yard\nexpect fill Canvas/Bar = 1\n", "test.script:2: expect fill Canvas/Bar = 1: saw fill 0.5"},
-    {"open Yard\nexpect fill Canvas/Bar < 0.5000005\n", "test.script:2: expect fill Canvas/Bar < 0.5000005: saw fill 0.5"},
+    {"open Yard\nexpect fill Canvas/Bar < 0.5000005\n",
+     "test.script:2: expect fill Canvas/Bar < 0.5000005: saw fill 0.5"},
     {"open Yard\nuntil active Marker max 0.5\n",
      "test.script:2: until active Marker max 0.5: did not hold within 0.5 s; last saw no object at \"Marker\""},
-    {"open Yard\nclick Canvas/Hidden\n", "test.script:2: click Canvas/Hidden: the button \"Canvas/Hidden\" is inactive"},
+    {"open Yard\nclick Canvas/Hidden\n",
+     "test.script:2: click Canvas/Hidden: the button \"Canvas/Hidden\" is inactive"},
     {"open Yard\nclick Canvas/Nope\n", "test.script:2: click Canvas/Nope: no object at \"Canvas/Nope\""},
     {"open Yard\nclick Bell\n", "test.script:2: click Bell: \"Bell\" has no Button"},
     {"open Yard\nexpect text Canvas/Label = \"bye\"\n", "saw text \"hi\""},
@@ -170,7 +175,8 @@ const FailCase fail_cases[] = {
     {"open Yard\nopen Faulty\n", "the scene \"Faulty\" does not pass the check:\n"},
     // A scene the logic loads is checked when it opens, and stops the run.
     {"open Yard\ncall Bell Bell GoFaulty\nframes 1\n",
-     "test.script:3: frames 1: a scene failed the check:\nscript/scenes/Faulty.json: Bell: Behaviour Bel: unknown behaviour class \"Bel\""},
+     "test.script:3: frames 1: a scene failed the check:\nscript/scenes/Faulty.json: Bell: Behaviour Bel: unknown "
+     "behaviour class \"Bel\""},
 };
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.script; }

@@ -1,6 +1,4 @@
 #include "engine/store/progress_store.h"
-#include "platform/store.h"
-#include "systems_rig.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,6 +9,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
+
+#include "platform/store.h"
+#include "systems_rig.h"
 
 namespace sr::tests {
 namespace {

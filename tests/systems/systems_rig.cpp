@@ -21,7 +21,9 @@ std::vector<std::string> heard(const std::string& object, bool steps) {
     return out;
 }
 
-void ContactProbe::describe(Describe<ContactProbe>& d) { d.method("AdSuccessCallBack", &ContactProbe::AdSuccessCallBack); }
+void ContactProbe::describe(Describe<ContactProbe>& d) {
+    d.method("AdSuccessCallBack", &ContactProbe::AdSuccessCallBack);
+}
 
 void ContactProbe::note(const std::string& what) { contact_log().push_back(object().name() + ": " + what); }
 void ContactProbe::on_fixed_update() { note("fixed"); }

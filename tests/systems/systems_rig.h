@@ -44,7 +44,8 @@ struct SystemsRig {
 };
 
 // A root object at (x, z), heading yaw degrees, with a probe.
-Ref<GameObject> probed(Engine& e, const std::string& name, float x, float z, float yaw = 0.0f, Ref<GameObject> parent = {});
+Ref<GameObject> probed(Engine& e, const std::string& name, float x, float z, float yaw = 0.0f,
+                       Ref<GameObject> parent = {});
 BoxCollider& box(GameObject& o, float width, float depth, bool trigger);
 
 }  // namespace sr::tests

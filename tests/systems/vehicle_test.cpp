@@ -220,7 +220,7 @@ TEST(ChaseCamera, FollowsItsTargetSmoothly) {
     rig.seconds(2);
     float car_x = rig.car().position().x;
     EXPECT_GT(cam.follow_position().x, car_x - 6.0f);  // close behind
-    EXPECT_LT(cam.follow_position().x, car_x);          // but easing, not stuck to it
+    EXPECT_LT(cam.follow_position().x, car_x);         // but easing, not stuck to it
     auto& map = *rig.engine->find("Map")->find_component<MinimapImpl>();
     map.set_target(rig.car().ref());
     EXPECT_EQ(map.target(), rig.car().ref());

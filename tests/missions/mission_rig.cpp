@@ -262,6 +262,17 @@ int MissionRig::count(std::string_view event, trace_query::Fields fields) const 
     return trace_query::count(const_cast<Engine&>(engine).trace(), event, fields);
 }
 
+int MissionRig::hand_overs() const {
+    const Trace& trace = const_cast<Engine&>(engine).trace();
+    if (trace_query::mark(trace) < hand_overs_read_to_) {  // the recording was cleared
+        hand_overs_read_to_ = 0;
+        hand_overs_ = 0;
+    }
+    hand_overs_ += trace_query::count(trace, "store", {{"key", "UnlockLevels"}}, hand_overs_read_to_);
+    hand_overs_read_to_ = trace_query::mark(trace);
+    return hand_overs_;
+}
+
 int MissionRig::clip_plays(std::string_view path, std::string_view clip) const {
     return count("clip", {{"path", path}, {"clip", clip}});
 }

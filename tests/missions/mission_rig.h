@@ -105,11 +105,16 @@ public:
     int count(std::string_view event, trace_query::Fields fields = {}) const;
     int clip_plays(std::string_view path, std::string_view clip) const;
     int one_shots(std::string_view path) const;
-    int hand_overs() const { return count("store", {{"key", "UnlockLevels"}}); }
+    // Asked every frame while a whole route is driven, so it reads only the lines recorded
+    // since it was last asked: reading the whole trace each time grows with the square of the
+    // frames, which the sanitizer build cannot finish.
+    int hand_overs() const;
 
 private:
     void build(Engine& e);
     RigOptions options_;
+    mutable std::size_t hand_overs_read_to_ = 0;
+    mutable int hand_overs_ = 0;
 };
 
 // The route targets a rig holds for each level, as many as the routes reach.

@@ -29,9 +29,11 @@ public:
     }
     // Keys the entry may carry beyond the ones read here: the generator's own.
     void refuse_unknown(std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : entry_.items())
+        for (const auto& item : entry_.items()) {
+            const std::string& key = item.key();
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 fault(where_ + "." + key, "unknown key");
+        }
     }
     const json* get(const char* key) {
         if (entry_.contains(key)) return &entry_[key];

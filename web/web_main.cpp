@@ -24,6 +24,7 @@
 #include "engine/host/desktop_host.h"
 #include "engine/input.h"
 #include "engine/scene_file/content_library.h"
+#include "engine/scene_file/game_tables_file.h"
 #include "engine/store/progress_store.h"
 #include "engine/trace.h"
 #include "frontend/advert_overlay.h"
@@ -296,6 +297,10 @@ int main() {
     // (chmod to 0666 less the umask, as output files are) could not be read back: give the
     // page the usual mask a shell gives.
     umask(022);
+    // The classes size their per-level lists by the game tables, so these come first.
+    std::vector<SceneFault> faults;
+    load_game_tables(content_dir, std::string(content_dir) + "/game_tables.json", faults);
+    if (!faults.empty()) std::cerr << describe_faults(faults) << "\n";
     register_game_behaviours(BehaviourRegistry::instance());
     // A script's `screenshot` draws into the page's picture canvas.
     set_screenshot_hook([](Engine& engine, const std::string& name) { show_in_canvas(engine, name, font_path); });

@@ -50,64 +50,40 @@ enum class FieldType {
     Sprite
 };
 
+// The kind of an editor field of member type M; a type no scene file can fill does not compile.
 template <class M>
-struct field_type_of;
-template <>
-struct field_type_of<bool> {
-    static constexpr FieldType value = FieldType::Bool;
-};
-template <>
-struct field_type_of<std::int32_t> {
-    static constexpr FieldType value = FieldType::Int;
-};
-template <>
-struct field_type_of<float> {
-    static constexpr FieldType value = FieldType::Float;
-};
-template <>
-struct field_type_of<std::string> {
-    static constexpr FieldType value = FieldType::String;
-};
-template <>
-struct field_type_of<Ref<GameObject>> {
-    static constexpr FieldType value = FieldType::Object;
-};
-template <>
-struct field_type_of<std::vector<Ref<GameObject>>> {
-    static constexpr FieldType value = FieldType::ObjectList;
-};
-template <>
-struct field_type_of<Ref<Image>> {
-    static constexpr FieldType value = FieldType::Image;
-};
-template <>
-struct field_type_of<Ref<Text>> {
-    static constexpr FieldType value = FieldType::Text;
-};
-template <>
-struct field_type_of<Ref<Camera>> {
-    static constexpr FieldType value = FieldType::Camera;
-};
-template <>
-struct field_type_of<AudioClip> {
-    static constexpr FieldType value = FieldType::AudioClip;
-};
-template <>
-struct field_type_of<Material> {
-    static constexpr FieldType value = FieldType::Material;
-};
-template <>
-struct field_type_of<std::vector<Material>> {
-    static constexpr FieldType value = FieldType::MaterialList;
-};
-template <>
-struct field_type_of<Mesh> {
-    static constexpr FieldType value = FieldType::Mesh;
-};
-template <>
-struct field_type_of<Sprite> {
-    static constexpr FieldType value = FieldType::Sprite;
-};
+constexpr FieldType field_type_of() {
+    if constexpr (std::is_same_v<M, bool>)
+        return FieldType::Bool;
+    else if constexpr (std::is_same_v<M, std::int32_t>)
+        return FieldType::Int;
+    else if constexpr (std::is_same_v<M, float>)
+        return FieldType::Float;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldType::String;
+    else if constexpr (std::is_same_v<M, Ref<GameObject>>)
+        return FieldType::Object;
+    else if constexpr (std::is_same_v<M, std::vector<Ref<GameObject>>>)
+        return FieldType::ObjectList;
+    else if constexpr (std::is_same_v<M, Ref<Image>>)
+        return FieldType::Image;
+    else if constexpr (std::is_same_v<M, Ref<Text>>)
+        return FieldType::Text;
+    else if constexpr (std::is_same_v<M, Ref<Camera>>)
+        return FieldType::Camera;
+    else if constexpr (std::is_same_v<M, AudioClip>)
+        return FieldType::AudioClip;
+    else if constexpr (std::is_same_v<M, Material>)
+        return FieldType::Material;
+    else if constexpr (std::is_same_v<M, std::vector<Material>>)
+        return FieldType::MaterialList;
+    else if constexpr (std::is_same_v<M, Mesh>)
+        return FieldType::Mesh;
+    else if constexpr (std::is_same_v<M, Sprite>)
+        return FieldType::Sprite;
+    else
+        static_assert(sizeof(M) == 0, "no scene field has this type");
+}
 
 // The integer an int-taking method receives from a button, a script or the host; nullopt
 // when the text is not a whole decimal 32-bit number.
@@ -215,7 +191,7 @@ public:
     template <class M, class Owner>
     Describe& field(const char* name, M Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "a field of the class described or of one of its bases");
-        description_.add_field(name, field_type_of<M>::value,
+        description_.add_field(name, field_type_of<M>(),
                                [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); });
         return *this;
     }

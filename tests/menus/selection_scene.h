@@ -74,7 +74,7 @@ private:
     template <class V>
     static void set_field(Behaviour& b, const char* name, V value) {
         const FieldInfo* f = class_info_of(b).find_field(name);
-        if (!f || f->type != field_type_of<V>::value)
+        if (!f || f->type != field_type_of<V>())
             throw EngineError(std::string("fixture: ") + class_info_of(b).name + " has no field " + name +
                               " of that kind");
         *static_cast<V*>(f->address(b)) = std::move(value);

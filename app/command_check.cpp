@@ -25,7 +25,6 @@ void add_check_command(CLI::App& app) {
         Assets assets;
         ContentLibrary library(
             options->content.empty() ? default_content_dir() : std::filesystem::path(options->content), assets);
-        // After the library: the classes size their per-level lists by the game tables it read.
         register_game_behaviours(BehaviourRegistry::instance());
         std::vector<SceneFault> faults = library.faults();
         std::vector<std::string> names = options->scenes.empty() ? library.scene_names() : options->scenes;

@@ -104,7 +104,6 @@ int play(const PlayOptions& o) {
     Engine engine(engine_options);
     std::vector<SceneFault> faults;
     auto library = load_content(engine, content_dir, faults);
-    // After the content: the classes size their per-level lists by its game tables.
     register_game_behaviours(BehaviourRegistry::instance());
     if (!faults.empty()) {
         std::cerr << describe_faults(faults) << "\n";

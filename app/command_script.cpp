@@ -99,7 +99,6 @@ void add_script_command(CLI::App& app) {
             Engine engine(engine_options);
             std::vector<SceneFault> faults;
             auto library = load_content(engine, content, faults);
-            // After the content: the classes size their per-level lists by its game tables.
             register_game_behaviours(BehaviourRegistry::instance());
             if (!faults.empty()) {
                 std::cerr << describe_faults(faults) << "\n";

@@ -18,7 +18,9 @@ public:
         info_.fields.push_back(FieldInfo{.name = name, .type = type, .address = std::move(address)});
     }
     void set_optional(std::string_view field_name) override { find(field_name).optional = true; }
-    void set_min_length(std::string_view field_name, int length) override { find(field_name).min_length = length; }
+    void set_min_length(std::string_view field_name, std::function<int()> length) override {
+        find(field_name).min_length = std::move(length);
+    }
     void add_method(const char* name, Argument argument,
                     std::function<void(Behaviour&, const std::string&)> call) override {
         info_.methods.push_back(MethodInfo{.name = name,

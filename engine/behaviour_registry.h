@@ -20,7 +20,7 @@ struct FieldInfo {
     FieldType type;
     std::function<void*(Behaviour&)> address;  // points at the member, typed as `type` says
     bool optional = false;                     // may be left unset in a scene
-    int min_length = 0;                        // lists: entries the logic indexes
+    std::function<int()> min_length = {};      // lists: entries the logic indexes (none when empty)
 };
 
 struct MethodInfo {

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::string_view gameplay_scene = "Zorv City";
 constexpr std::string_view main_menu_scene = "Main_Menu";
+int level_count() { return game_tables().level_count(); }
+
 // Level n + 1 without overflowing on a stored value at the top of the range.
 std::int32_t plus_one(std::int32_t n) { return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n; }
 
@@ -198,9 +200,9 @@ void LevelManage::describe(Describe<LevelManage>& d) {
         .field("SoundManagerObject", &LevelManage::SoundManagerObject)
         .field("uservalue", &LevelManage::uservalue)
         .optional("uservalue")  // read from the store at creation; a scene value is overwritten
-        // One entry per level of the tables, which the content loader reads before registration.
-        .min_length("Levels", game_tables().level_count())
-        .min_length("Level_start_point", game_tables().level_count())
+        // One entry per level of the game tables in use.
+        .min_length("Levels", level_count)
+        .min_length("Level_start_point", level_count)
         .method("Level1_Message", &LevelManage::Level1_Message)
         .method("Level2_Message", &LevelManage::Level2_Message)
         .method("Level3_Message", &LevelManage::Level3_Message)

@@ -26,7 +26,7 @@ CarSelection::CarSelection() : SelectionScreen(car_rules) {}
 
 void CarSelection::describe(Describe<CarSelection>& d) {
     describe_screen(d, "Car", &CarSelection::Car, "carunlockButton", &CarSelection::carunlockButton,
-                    game_tables().vehicle_count());
+                    [] { return game_tables().vehicle_count(); });
     d.field("locks", &CarSelection::locks).optional("locks").method("OnCarSelect", &CarSelection::OnCarSelect);
 }
 

@@ -25,7 +25,7 @@ LevelSelection::LevelSelection() : SelectionScreen(level_rules) {}
 
 void LevelSelection::describe(Describe<LevelSelection>& d) {
     describe_screen(d, "Level", &LevelSelection::Level, "levelunlockButton", &LevelSelection::levelunlockButton,
-                    game_tables().level_count());
+                    [] { return game_tables().level_count(); });
     d.field("locks", &LevelSelection::locks)
         .optional("locks")
         .field("NormelImg", &LevelSelection::NormelImg)

@@ -68,7 +68,7 @@ protected:
     // the item list and the unlock button.
     template <class T>
     static void describe_screen(Describe<T>& d, const char* item_field, std::vector<Ref<GameObject>> T::*item_list,
-                                const char* button_field, Ref<GameObject> T::*button, int item_count) {
+                                const char* button_field, Ref<GameObject> T::*button, int (*item_count)()) {
         d.field(item_field, item_list)
             .min_length(item_field, item_count)
             .field(button_field, button)

@@ -22,7 +22,7 @@ const SelectionRules sky_rules{
 SkySelection::SkySelection() : SelectionScreen(sky_rules) {}
 
 void SkySelection::describe(Describe<SkySelection>& d) {
-    describe_screen(d, "Sky", &SkySelection::Sky, "UnlockButton", &SkySelection::UnlockButton, 2);
+    describe_screen(d, "Sky", &SkySelection::Sky, "UnlockButton", &SkySelection::UnlockButton, [] { return 2; });
     d.method("OnSkySelect", &SkySelection::OnSkySelect);
 }
 

@@ -22,7 +22,8 @@ const SelectionRules weather_rules{
 WeatherSelection::WeatherSelection() : SelectionScreen(weather_rules) {}
 
 void WeatherSelection::describe(Describe<WeatherSelection>& d) {
-    describe_screen(d, "Weather", &WeatherSelection::Weather, "UnlockButton", &WeatherSelection::UnlockButton, 2);
+    describe_screen(d, "Weather", &WeatherSelection::Weather, "UnlockButton", &WeatherSelection::UnlockButton,
+                    [] { return 2; });
     d.method("OnWeatherSelect", &WeatherSelection::OnWeatherSelect);
 }
 

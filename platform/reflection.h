@@ -170,8 +170,10 @@ public:
 
     virtual const std::string& class_name() const = 0;
     virtual void add_field(const char* name, FieldType type, std::function<void*(Behaviour&)> address) = 0;
-    virtual void set_optional(std::string_view field_name) = 0;                // may be left unset in a scene
-    virtual void set_min_length(std::string_view field_name, int length) = 0;  // lists: entries the logic indexes
+    virtual void set_optional(std::string_view field_name) = 0;  // may be left unset in a scene
+    // Lists: the entries the logic indexes, asked when a scene is checked (so a count read from
+    // the game tables is the count of the tables in use then, not at registration).
+    virtual void set_min_length(std::string_view field_name, std::function<int()> length) = 0;
     // The argument is ignored when the method takes none.
     virtual void add_method(const char* name, Argument argument,
                             std::function<void(Behaviour&, const std::string&)> call) = 0;
@@ -200,6 +202,11 @@ public:
         return *this;
     }
     Describe& min_length(std::string_view name, int length) {
+        description_.set_min_length(name, [length] { return length; });
+        return *this;
+    }
+    // A length that depends on the content, such as one entry per level of the game tables.
+    Describe& min_length(std::string_view name, int (*length)()) {
         description_.set_min_length(name, length);
         return *this;
     }

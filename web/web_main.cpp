@@ -297,7 +297,7 @@ int main() {
     // (chmod to 0666 less the umask, as output files are) could not be read back: give the
     // page the usual mask a shell gives.
     umask(022);
-    // The classes size their per-level lists by the game tables, so these come first.
+    // The game tables at once, so the page knows its levels and vehicles before any scene opens.
     std::vector<SceneFault> faults;
     load_game_tables(content_dir, std::string(content_dir) + "/game_tables.json", faults);
     if (!faults.empty()) std::cerr << describe_faults(faults) << "\n";

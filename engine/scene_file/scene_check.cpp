@@ -465,10 +465,10 @@ void SceneCheck::check_field(const ObjectDescription& object, const std::string&
                     fault(object.path, entry_item, "no object at path " + in_quotes(value[i].get<std::string>()));
                 }
             }
-            if (static_cast<int>(value.size()) < field.min_length)
+            if (const int uses = field.min_length ? field.min_length() : 0; static_cast<int>(value.size()) < uses)
                 fault(object.path, item,
                       "the list has " + std::to_string(value.size()) + (value.size() == 1 ? " entry" : " entries") +
-                          "; the class uses " + std::to_string(field.min_length));
+                          "; the class uses " + std::to_string(uses));
             break;
         }
         case FieldType::AudioClip:

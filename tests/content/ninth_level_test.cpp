@@ -56,7 +56,7 @@ protected:
     struct Game {
         Game() : engine(options()) {
             library = load_content(engine, dir(), faults);
-            // After the content, as the game does: the classes size their lists by its tables.
+            // After the content, as the game does.
             register_all();
         }
         static EngineOptions options() {
@@ -89,6 +89,21 @@ TEST_F(NinthLevel, TheLevelScreenOffersItAndStoresItsNumber) {
     g.engine.click(item);
     g.engine.run_frames(2);
     EXPECT_EQ(g.engine.store().get("LevelNo"), 9);
+}
+
+// The classes are registered once per program, here while nine levels are in use; the lists
+// a class indexes by level must still be checked against the tables in use later.
+TEST_F(NinthLevel, TheShippedContentStillChecksCleanAfterIt) {
+    { Game g; }
+    std::vector<SceneFault> faults;
+    load_game_tables(source_dir / "content", "content/game_tables.json", faults);
+    ASSERT_EQ(game_tables().level_count(), 8);
+    EngineOptions o;
+    Engine engine(o);
+    load_content(engine, source_dir / "content", faults);
+    ASSERT_TRUE(faults.empty()) << describe_faults(faults);
+    for (const char* scene : {"Zorv City", "LevelSelection_sir", "CarSelect"})
+        EXPECT_NO_THROW(engine.open_scene(scene));
 }
 
 TEST_F(NinthLevel, LevelManageSetsItUpAndNextWrapsAfterIt) {
